@@ -156,8 +156,16 @@ QWidget* ScoresTab::editor(int row) const {
 }
 
 void ScoresTab::refresh() {
+    // The frame's reload after this tab's score entry, nothing else committed since the tab was
+    // read: those scores are all that changed, the groups and the year's evaluations stand.
+    if (const auto written = own_write_.reading();
+        written && written == shown_evaluation && selected() == shown_evaluation) {
+        load_scores();
+        return;
+    }
     const auto groups =
         components::query([&](db::Session& s) { return assess_reads::group_choices(s, ctx.year_id); });
+    if (!groups) own_write_.read_failed();
     // A failed read leaves the all-groups entry alone: the list then shows every group's evaluations.
     components::fill_combo(group, groups ? choice_items(*groups) : std::vector<components::ComboItem>{},
                            i18n::tr("attendance.all_groups"));
@@ -170,6 +178,7 @@ void ScoresTab::load_evaluations() {
         components::BusyCursor busy;
         return assess_reads::evaluation_rows(s, chosen, ctx.year_id);
     });
+    if (!rows) own_write_.read_failed();
     // The rows' own selection change is not followed: the scores are read once, below.
     refilling_ = true;
     evals->set_rows(rows ? evaluation_table_rows(*rows) : std::vector<components::TableRow>{});
@@ -236,7 +245,12 @@ void ScoresTab::save() {
     for (const auto& r : model->rows())
         scores.emplace_back(r.inscription_id, r.note ? i18n::Value(fmt(r.note)) : i18n::Value());
     const auto changed = components::run_service(
-        this, [&](db::Session& s) { return assess::save_scores(s, ctx.actor, evaluation, scores); },
+        this,
+        [&](db::Session& s) {
+            const int n = assess::save_scores(s, ctx.actor, evaluation, scores);
+            own_write_.writing(s, evaluation);
+            return n;
+        },
         QStringLiteral("assessments.saved"));
     if (changed && *changed > 0) ctx.changed(this);
 }

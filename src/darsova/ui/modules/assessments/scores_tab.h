@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/own_write.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/modules/assessments/score_model.h"
 #include "darsova/ui/page.h"
@@ -23,7 +24,8 @@ class ScoresTab : public QWidget, public Page {
   public:
     explicit ScoresTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
-    // Refills the group list, keeping the chosen group, then the evaluations and the scores.
+    // Refills the group list, keeping the chosen group, then the evaluations and the scores; after
+    // the tab's own score entry, when nothing else was committed since, the scores alone.
     void refresh() override;
     // Scores typed and not saved would be lost to a reload.
     bool auto_refresh() const override { return false; }
@@ -58,6 +60,7 @@ class ScoresTab : public QWidget, public Page {
     void _clear_scores();
     void _place_editor();
 
+    components::OwnWrite own_write_;
     int editor_row_ = -1;
     bool refilling_ = false;  // the evaluations list is being refilled
 };
