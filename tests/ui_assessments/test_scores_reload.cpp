@@ -3,6 +3,7 @@
 // what it shows then, whatever happened before and after the save, is what a tab opened anew shows.
 #include <gtest/gtest.h>
 
+#include <QDoubleSpinBox>
 #include <functional>
 
 #include "assessments_support.h"
@@ -94,6 +95,29 @@ TEST_F(ScoresReloadTest, AfterItsOwnSaveTheFrameReadsTheSavedScoresAloneUnlessSo
     EXPECT_EQ(on_screen(tab), read_anew(ctx, tab));
     EXPECT_EQ(tab.evals->model->rowCount(), 3);
     EXPECT_EQ(prompts.count(ui::components::PromptKind::Warn), 0);
+}
+
+TEST_F(ScoresReloadTest, TheGridKeepsTheRowBeingEnteredThroughASave) {
+    ScriptedPrompts prompts;
+    auto ctx = context();
+    ScoresTab tab(ctx);
+    tab.show();
+    tab.refresh();
+    tab.evals->select_id(ev);
+    tab.table->setCurrentIndex(tab.model->index(1, ScoreModel::COL_CODE));
+    auto* box = qobject_cast<QDoubleSpinBox*>(tab.editor(1));
+    ASSERT_NE(box, nullptr);
+    box->setValue(16);
+    tab.btn_save->click();
+    EXPECT_EQ(stored(ev, bennani), "16.00");
+    // The user goes on from the same student, the score box still open on their row.
+    EXPECT_EQ(tab.table->currentIndex().row(), 1);
+    EXPECT_EQ(tab.editor(1), box);
+    EXPECT_DOUBLE_EQ(box->value(), 16);
+    // Another evaluation's scores, read in the same grid, reach the box too.
+    tab.evals->select_id(other_ev);
+    EXPECT_EQ(tab.editor(1), box);
+    EXPECT_DOUBLE_EQ(box->value(), NO_SCORE);
 }
 
 TEST_F(ScoresReloadTest, WhatTheTabShowsAfterASaveIsWhatReadingItAnewShows) {

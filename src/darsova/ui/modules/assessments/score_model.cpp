@@ -1,5 +1,6 @@
 #include "darsova/ui/modules/assessments/score_model.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "darsova/ui/modules/assessments/assessment_values.h"
@@ -9,12 +10,27 @@ namespace darsova::ui::assessments {
 ScoreModel::ScoreModel(QStringList titles, QObject* parent)
     : QAbstractTableModel(parent), titles_(std::move(titles)) {}
 
-void ScoreModel::set_rows(std::vector<Row> rows, double maximum, bool editable) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    maximum_ = maximum;
-    editable_ = editable;
-    endResetModel();
+bool ScoreModel::set_rows(std::vector<Row> rows, double maximum, bool editable) {
+    const bool same_students =
+        maximum == maximum_ && editable == editable_ &&
+        std::equal(rows.begin(), rows.end(), rows_.begin(), rows_.end(),
+                   [](const Row& a, const Row& b) { return a.inscription_id == b.inscription_id; });
+    if (!same_students) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        maximum_ = maximum;
+        editable_ = editable;
+        endResetModel();
+        return true;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Row& shown = rows_[i];
+        if (shown.code == rows[i].code && shown.nom == rows[i].nom && shown.note == rows[i].note) continue;
+        shown = std::move(rows[i]);
+        const int row = static_cast<int>(i);
+        emit dataChanged(index(row, COL_CODE), index(row, COL_SCORE));
+    }
+    return false;
 }
 
 int ScoreModel::rowCount(const QModelIndex& parent) const {

@@ -22,9 +22,11 @@ class ScoreModel : public QAbstractTableModel {
     // `titles`: the three column titles, already translated.
     explicit ScoreModel(QStringList titles, QObject* parent = nullptr);
 
-    // Replaces every row (a model reset); `maximum` bounds the score boxes. Scores are edited only
-    // when `editable`.
-    void set_rows(std::vector<Row> rows, double maximum, bool editable);
+    // Shows these rows; `maximum` bounds the score boxes. Scores are edited only when `editable`.
+    // The same students in the same order, on the same scale and right (the scores read again after
+    // a save), change only the rows that differ: the view keeps its current row, its open score box
+    // and its scrolling. Anything else is a model reset, which it returns true for.
+    bool set_rows(std::vector<Row> rows, double maximum, bool editable);
     const std::vector<Row>& rows() const { return rows_; }
     double maximum() const { return maximum_; }
 

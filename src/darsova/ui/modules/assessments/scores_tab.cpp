@@ -212,10 +212,10 @@ void ScoresTab::load_scores() {
     const auto& ev = results->evaluation;
     const bool manage = ctx.actor.can(perm::EVALUATIONS_GERER);
     components::allow(btn_save, manage);
-    editor_row_ = -1;
     shown_evaluation = *id;
     const int n = static_cast<int>(results->rows.size());
-    model->set_rows(results->rows, ev.note_maximale.to_double(), manage);
+    // A reset closes the score box; rows changed in place keep it open on its row.
+    if (model->set_rows(results->rows, ev.note_maximale.to_double(), manage)) editor_row_ = -1;
     stats->setText(i18n::tr("assessments.stats_line",
                             {{QStringLiteral("title"), ev.titre},
                              {QStringLiteral("graded"), i18n::ltr(QString::number(results->graded))},
