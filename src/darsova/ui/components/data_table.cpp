@@ -7,6 +7,7 @@
 
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/cell_painter.h"
 #include "darsova/ui/components/column_fit.h"
 #include "darsova/ui/components/column_share.h"
 #include "darsova/ui/components/data_table_accessible.h"
@@ -30,6 +31,8 @@ DataTable::DataTable(const QStringList& titles, QWidget* parent, bool with_searc
     view = new TableView;
     view->setHorizontalHeader(new SortHeader(view));
     view->setModel(proxy);
+    // Each cell's text laid out once while it shows unchanged, not on every paint.
+    new CellPainter(view);
     // No sort column at first: the rows keep the order in which they were given.
     view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
