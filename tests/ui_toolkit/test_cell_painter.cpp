@@ -161,8 +161,8 @@ TEST_F(ToolkitCellPainter, NeverPaintsATextLaidOutBeforeAChange) {
     }
 }
 
-// A change of style, font or direction of the view forgets every laid-out text; a repaint of the
-// same cells lays nothing out again.
+// A change of style, font or direction of the view forgets every laid-out text, and so does hiding
+// it; a repaint of the same cells lays nothing out again.
 TEST_F(ToolkitCellPainter, KeepsItsLayoutsUntilTheViewChanges) {
     Shown shown(false);
     bring(shown, State{.rows = french_rows()});
@@ -178,6 +178,7 @@ TEST_F(ToolkitCellPainter, KeepsItsLayoutsUntilTheViewChanges) {
          [&] { shown.table.view->setStyleSheet(QStringLiteral("QTableView { color: #202020; }")); }},
         {"font", [&] { shown.table.view->setFont(QFont(shown.table.view->font().family(), 15)); }},
         {"direction", [&] { shown.table.view->setLayoutDirection(Qt::RightToLeft); }},
+        {"hidden", [&] { shown.table.hide(); }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);

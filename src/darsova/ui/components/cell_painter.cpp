@@ -63,6 +63,7 @@ bool CellPainter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::LayoutDirectionChange:
         case QEvent::LocaleChange:
         case QEvent::LanguageChange:
+        case QEvent::Hide:  // a list out of sight keeps nothing (its page left for another)
             forget();
             break;
         default:

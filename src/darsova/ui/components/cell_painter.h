@@ -7,8 +7,9 @@
 // elision, alignment, direction, colour), for as long as what the layout depends on holds: the
 // text, the font, the space it is laid out in, its direction, alignment and elision. A change of
 // style, font, palette, direction or locale of the view, or of the fonts installed, forgets every
-// layout. Cells the style paints another way (a check box, an icon, wrapped or multi-line text,
-// the focused or hovered cell) are left to the style itself. Sizes are remembered as CellSizeMemo does.
+// layout; so does hiding the view (a page left for another keeps none). Cells the style paints
+// another way (a check box, an icon, wrapped or multi-line text, the focused or hovered cell) are
+// left to the style itself. Sizes are remembered as CellSizeMemo does.
 #include <QHash>
 #include <QPointF>
 #include <QSize>
