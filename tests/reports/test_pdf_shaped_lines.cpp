@@ -48,7 +48,7 @@ TEST_F(PdfShapedLinesTest, AShapedLineIsAsWideAndLandsWhereItsLayoutPutsIt) {
         i18n::set_language(lang);
         const ParagraphStyle cell = styles().cell;
         const QFont font = document_font(FONT(), CELL_PT);
-        auto lines = std::make_shared<ShapedLines>(font);
+        auto lines = std::make_shared<ShapedLines>(FONT(), CELL_PT);
         for (const QString& text : texts) {
             ASSERT_TRUE(one_plain_line(text)) << text.toStdString();
             const int line = lines->add(text);
@@ -61,6 +61,31 @@ TEST_F(PdfShapedLinesTest, AShapedLineIsAsWideAndLandsWhereItsLayoutPutsIt) {
                 EXPECT_EQ(shaped.line_count(), 1) << text.toStdString();
                 EXPECT_TRUE(a == b) << lang << " \"" << text.toStdString() << "\" in " << width << " pt";
             }
+        }
+    }
+}
+
+TEST_F(PdfShapedLinesTest, TextsShapedOnSeveralThreadsAreTheLinesShapedOnOne) {
+    const QString words[] = {"Soufiane", "محمد العلوي", "06 12 34 56 78",
+                             "علي Ali",  "Hélène",      "الدار البيضاء"};
+    std::vector<QString> texts;
+    for (int i = 0; i < 60; ++i)
+        texts.push_back(words[i % 6] + (i % 6 == 2 ? QString() : " " + words[(i + 1) % 6]));
+    for (const char* lang : {"fr", "ar"}) {
+        i18n::set_language(lang);
+        const ParagraphStyle cell = styles().cell;
+        auto one = std::make_shared<ShapedLines>(FONT(), CELL_PT);
+        auto shared = std::make_shared<ShapedLines>(FONT(), CELL_PT);
+        one->add("Ali");  // numbers that do not start at 0
+        const int first = shared->add_all({"Ali"}, 1);
+        ASSERT_EQ(shared->add_all(texts, 4), first + 1);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const int line = one->add(texts[i]);
+            ASSERT_EQ(line, first + 1 + static_cast<int>(i));
+            EXPECT_DOUBLE_EQ(shared->advance(line), one->advance(line)) << texts[i].toStdString();
+            const double width = one->advance(line) + 11.5;
+            Paragraph a(texts[i], cell, nullptr, one, line), b(texts[i], cell, nullptr, shared, line);
+            EXPECT_TRUE(drawn(a, width) == drawn(b, width)) << lang << " \"" << texts[i].toStdString() << '"';
         }
     }
 }

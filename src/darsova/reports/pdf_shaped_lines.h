@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRawFont>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,21 +23,26 @@ bool one_plain_line(const QString& markup);
 
 class ShapedLines {
   public:
-    explicit ShapedLines(QFont font);
+    // In document_font(font_name, size_pt), which each thread that shapes makes for itself.
+    ShapedLines(QString font_name, double size_pt);
+    ~ShapedLines();
     ShapedLines(const ShapedLines&) = delete;
     ShapedLines& operator=(const ShapedLines&) = delete;
 
     // A text that is one_plain_line(), shaped as one line read in the direction of its first strong
     // character; the number it is known by.
     int add(const QString& text);
+    // The same for each of `texts` in turn, shared out between `threads` threads (this one among
+    // them); the number of the first.
+    int add_all(const std::vector<QString>& texts, int threads);
     // Its advance in points (what QFontMetricsF::horizontalAdvance gives in the same font).
     double advance(int line) const;
     // Draws it in the painter's pen, the left end of the line at `left` and its baseline at
     // `baseline`, both in Qt's fixed-point unit (1/64 pt).
     void draw(QPainter& p, int line, std::int64_t left, std::int64_t baseline) const;
-    const QFont& font() const { return font_; }
 
   private:
+    struct Part;
     // The glyphs of one script item in one font, as Qt draws them in one piece.
     struct Run {
         int font;
@@ -48,6 +54,14 @@ class ShapedLines {
         int first_run;
         int runs;
     };
+    // What another thread shaped, appended in order. A font engine belongs to the thread that made
+    // it and goes with it: the part names its fonts, and a line in a font this thread has not met
+    // is shaped again here.
+    void append(Part&& part, const std::vector<QString>& texts, std::size_t from);
+    Part part() &&;
+
+    QString font_name_;
+    double size_pt_;
     QFont font_;
     std::vector<QRawFont> fonts_;
     std::vector<Run> runs_;

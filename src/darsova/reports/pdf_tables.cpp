@@ -4,6 +4,7 @@
 #include <QHash>
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_fonts.h"
@@ -100,6 +101,14 @@ struct MeasuredBody {
     std::shared_ptr<ShapedLines> shaped;
 };
 
+// Shaping is most of a long table's measure: a few threads share it once there are thousands of
+// texts. Each thread pays for fonts of its own (a few megabytes, let go when it ends).
+int shaping_threads(std::size_t texts) {
+    constexpr std::size_t PER_THREAD = 2000;
+    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    return static_cast<int>(std::clamp<std::size_t>(texts / PER_THREAD, 1, std::min<std::size_t>(4, cores)));
+}
+
 MeasuredBody measure_body(const QStringList& headers, const std::vector<Row>& rows, double cap_mm) {
     struct Measured {
         QString markup;
@@ -108,36 +117,55 @@ MeasuredBody measure_body(const QStringList& headers, const std::vector<Row>& ro
     };
     register_fonts();
     const auto columns = static_cast<std::size_t>(headers.size());
-    MeasuredBody out;
-    out.shaped = std::make_shared<ShapedLines>(document_font(FONT(), CELL_PT));
-    out.markup.reserve(rows.size() * columns);
-    out.lines.reserve(rows.size() * columns);
-    // By text, whatever its column: a text is as wide in any of them.
-    QHash<QString, Measured> measured;
-    std::vector<double> body(columns, 0.0);
-    for (const Row& row : rows) {
-        for (std::size_t i = 0; i < columns; ++i) {
-            if (i >= row.size() || row[i].is_none()) {
-                out.markup.emplace_back();
-                out.lines.push_back(-1);
-                continue;
-            }
-            const QString text = row[i].text();
-            auto it = measured.find(text);
-            if (it == measured.end()) {
-                Measured m{cell_text(text)};
-                if (one_plain_line(m.markup)) {
-                    m.line = out.shaped->add(m.markup);
-                    m.pt = out.shaped->advance(m.line);
-                } else {
-                    m.pt = registered_text_pt(text, false);
+    // Each distinct text once, whatever its column (a text is as wide in any of them), and each
+    // cell's text among them (-1: none).
+    std::vector<Measured> distinct;
+    std::vector<QString> plain;  // the distinct texts that are one plain line, to be shaped
+    std::vector<int> cells(rows.size() * columns, -1);
+    {
+        QHash<QString, int> index;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t i = 0; i < columns && i < rows[r].size(); ++i) {
+                if (rows[r][i].is_none()) continue;
+                const QString text = rows[r][i].text();
+                auto it = index.find(text);
+                if (it == index.end()) {
+                    Measured m{cell_text(text)};
+                    if (one_plain_line(m.markup)) {
+                        m.line = static_cast<int>(plain.size());
+                        plain.push_back(m.markup);
+                    } else {
+                        m.pt = registered_text_pt(text, false);
+                    }
+                    it = index.insert(text, static_cast<int>(distinct.size()));
+                    distinct.push_back(std::move(m));
                 }
-                it = measured.insert(text, std::move(m));
+                cells[r * columns + i] = *it;
             }
-            body[i] = std::max(body[i], it->pt / PT_PER_MM);
-            out.markup.push_back(it->markup);
-            out.lines.push_back(it->line);
         }
+    }
+    MeasuredBody out;
+    out.shaped = std::make_shared<ShapedLines>(FONT(), CELL_PT);
+    const int first = out.shaped->add_all(plain, shaping_threads(plain.size()));
+    for (Measured& m : distinct) {
+        if (m.line < 0) continue;
+        m.line += first;
+        m.pt = out.shaped->advance(m.line);
+    }
+    std::vector<double> body(columns, 0.0);
+    out.markup.reserve(cells.size());
+    out.lines.reserve(cells.size());
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        if (cells[k] < 0) {
+            out.markup.emplace_back();
+            out.lines.push_back(-1);
+            continue;
+        }
+        const Measured& m = distinct[static_cast<std::size_t>(cells[k])];
+        double& widest = body[k % columns];
+        widest = std::max(widest, m.pt / PT_PER_MM);
+        out.markup.push_back(m.markup);
+        out.lines.push_back(m.line);
     }
     out.widths.resize(columns);
     for (std::size_t i = 0; i < columns; ++i)
