@@ -232,6 +232,42 @@ TEST_F(ScoresTabTest, ANewEvaluationFromTheTabIsSelectedWithItsStudents) {
     EXPECT_TRUE(prompts.calls().empty());
 }
 
+// An evaluation made or changed through the tab's dialog is announced, for the frame to read the
+// tab once; the tab does not read its list again by itself, and the one written is then selected.
+TEST_F(ScoresTabTest, AnEvaluationSavedFromTheDialogIsAnnouncedAndSelected) {
+    enrol_named(grp, "Alami", "Aya");
+    ScriptedPrompts prompts;
+    auto ctx = context();
+    ScoresTab tab(ctx);
+    tab.show();
+    tab.refresh();
+    tab.group->setCurrentIndex(tab.group->findData(id_data(grp)));
+    const struct {
+        const char* name;
+        QPushButton* ScoresTab::*button;
+        const char* title;
+    } cases[] = {{"created", &ScoresTab::btn_new, "Devoir surprise"},
+                 {"changed", &ScoresTab::btn_edit, "Devoir surprise, corrige"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Announcements said(ctx);
+        when_modal([&](QWidget* w) {
+            auto* dialog = qobject_cast<ui::assessments::EvaluationDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->title->setText(QString::fromUtf8(c.title));
+            dialog->day->setDate(kEvalDate);
+            dialog->save();
+        });
+        (tab.*c.button)->click();
+        settle();
+        EXPECT_EQ(said.sources().size(), 1u);
+        ASSERT_TRUE(tab.evals->selected_id().isValid());
+        EXPECT_TRUE(tab.stats->text().contains(QString::fromUtf8(c.title)));
+        EXPECT_EQ(tab.model->rowCount(), 1);
+    }
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
 TEST_F(ScoresTabTest, ButtonsFollowTheActorsRights) {
     const struct {
         std::set<QString> permissions;

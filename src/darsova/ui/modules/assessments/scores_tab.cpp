@@ -270,7 +270,9 @@ void ScoresTab::print_results() {
 void ScoresTab::create() {
     EvaluationDialog dialog(ctx, id_of(group->currentData()), std::nullopt, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    load_evaluations();
+    // Announced: the frame reads the tab again (a commit of its own, so all of it), then the new
+    // evaluation is selected.
+    ctx.changed(this);
     if (dialog.evaluation_id) evals->select_id(*dialog.evaluation_id);
 }
 
@@ -279,7 +281,7 @@ void ScoresTab::edit() {
     if (!id) return;
     EvaluationDialog dialog(ctx, std::nullopt, *id, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    load_evaluations();
+    ctx.changed(this);
     evals->select_id(*id);
 }
 
