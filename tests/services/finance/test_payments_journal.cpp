@@ -31,9 +31,10 @@ class JournalReadTest : public MoneyTest {
     // What the journal shows of a row, side by side with the same read in plain SQL.
     using Line =
         std::tuple<Id, QString, QDate, QString, QString, QString, QString, QString, QString, QString>;
-    static Line line(const fin::reads::JournalRow& r) {
-        return {r.id,   r.receipt,   r.date,    r.payer,  QString::fromStdString(r.amount.to_string()),
-                r.mode, r.reference, r.cashier, r.status, r.reason};
+    static Line line(const fin::reads::PaymentsJournal& j, const fin::reads::JournalRow& r) {
+        return {
+            r.id,      r.receipt,   r.date,       j.payer(r),  QString::fromStdString(r.amount.to_string()),
+            j.mode(r), r.reference, j.cashier(r), j.status(r), r.reason};
     }
     std::vector<Line> stored(const QDate& start, const QDate& end, const std::vector<Id>& ids) {
         std::vector<Line> out;
@@ -121,9 +122,9 @@ TEST_F(JournalReadTest, ItsRowsAreThePaymentsAsStoredInTheOrderOfTheList) {
         std::vector<Id> ids;
         Total valid;
         for (const auto& r : journal.rows) {
-            shown.push_back(line(r));
+            shown.push_back(line(journal, r));
             ids.push_back(r.id);
-            if (r.status == QLatin1String("VALIDE")) valid += r.amount;
+            if (journal.status(r) == QLatin1String("VALIDE")) valid += r.amount;
         }
         EXPECT_EQ(ids, listed) << c.what;
         EXPECT_EQ(shown, stored(c.start, c.end, listed)) << c.what;

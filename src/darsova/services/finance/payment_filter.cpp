@@ -7,9 +7,10 @@
 namespace darsova::services::finance {
 
 PaymentFilter payment_filter(const QDate& start, const QDate& end, const std::optional<QString>& status,
-                             const QString& text) {
+                             const QString& text, bool walked) {
     PaymentFilter f;
-    f.where = "WHERE date_paiement >= ? AND date_paiement <= ?";
+    f.where = walked ? "WHERE +date_paiement >= ? AND +date_paiement <= ?"
+                     : "WHERE date_paiement >= ? AND date_paiement <= ?";
     f.args = {db::to_sql(start), db::to_sql(end)};
     if (status && !status->isEmpty()) {
         f.where += " AND statut = ?";

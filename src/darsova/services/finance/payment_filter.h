@@ -19,8 +19,11 @@ struct PaymentFilter {
 
 // The payments dated from start to end (both included), of one status when given (none or ""
 // means every status), whose receipt number, reference, student's name, first name or code, or
-// parent's name contains the text, letter case aside in every script.
+// parent's name contains the text, letter case aside in every script. `walked`: for a walk of the
+// whole table, whose dates are then compared as the texts they are stored as; the date column's
+// numeric affinity would otherwise have each row's date tried as a number first, a quarter of the
+// walk. It keeps the date index out of use.
 PaymentFilter payment_filter(const QDate& start, const QDate& end, const std::optional<QString>& status,
-                             const QString& text);
+                             const QString& text, bool walked = false);
 
 }  // namespace darsova::services::finance

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "darsova/database/base.h"
@@ -24,23 +23,28 @@ namespace darsova::services::finance::reads {
 namespace {
 
 // The full names of those rows, each made once. Only the two name columns are read: a large
-// centre's journal names thousands of students.
+// centre's journal names thousands of students. `every`: every row of the table instead (a school
+// year's payments name most of them), read by one walk, several times faster than a look-up per
+// row; `ids` is then not looked at.
 template <class Entity>
-std::unordered_map<Id, QString> names_by_id(db::Session& s, std::vector<Id> ids) {
-    db::sort_unique(ids);
+std::unordered_map<Id, QString> names_by_id(db::Session& s, std::vector<Id> ids, bool every = false) {
     std::unordered_map<Id, QString> out;
-    if (ids.empty()) return out;
-    out.reserve(ids.size());
+    if (!every) {
+        db::sort_unique(ids);
+        if (ids.empty()) return out;
+        out.reserve(ids.size());
+    }
     Entity row;  // for the one rule of a full name
-    s.each(
-        std::string("SELECT id, nom, prenom FROM \"") + Entity::table +
-            "\" WHERE id IN (SELECT value FROM json_each(?))",
-        [&](const db::Statement& st) {
-            row.nom = st.column_text(1);
-            row.prenom = st.column_text(2);
-            out.emplace(st.column_int64(0), row.nom_complet());
-        },
-        json_ids(ids));
+    const auto name = [&](const db::Statement& st) {
+        row.nom = st.column_text(1);
+        row.prenom = st.column_text(2);
+        out.emplace(st.column_int64(0), row.nom_complet());
+    };
+    const std::string columns = std::string("SELECT id, nom, prenom FROM \"") + Entity::table + "\"";
+    if (every)
+        s.each(columns, name);
+    else
+        s.each(columns + " WHERE id IN (SELECT value FROM json_each(?))", name, json_ids(ids));
     return out;
 }
 
@@ -117,7 +121,6 @@ AllocationProposal propose_over(const Money& received, const std::vector<DueRow>
 
 PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate& end,
                                  const std::optional<QString>& status, const QString& text) {
-    const PaymentFilter filter = payment_filter(start, end, status, text);
     // A school year's journal holds most of the payments ever made: looking each one up in the
     // table from the date index then costs several times a walk of the whole table in its own
     // order, sorted here. A shorter period is read through the date index. Both are counted on
@@ -134,6 +137,7 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
         }
     }
     const bool walk_table = in_period > 0 && 4 * in_period >= stored;
+    const PaymentFilter filter = payment_filter(start, end, status, text, walk_table);
 
     // The rows are written as they are read, but for what names them: their payer, mode and
     // cashier, kept beside them until those are read.
@@ -141,9 +145,11 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
         Id eleve_id = 0, parent_id = 0, mode_id = 0, user_id = 0;  // 0: none
     };
     PaymentsJournal out;
+    out.texts.emplace_back();  // what names nothing
     std::vector<Keys> keys;
     out.rows.reserve(static_cast<std::size_t>(in_period));
     keys.reserve(static_cast<std::size_t>(in_period));
+    Decimal::Int valid_cents = 0;
     {
         auto st = db::prepare_bound(
             s,
@@ -153,8 +159,15 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
                 (walk_table ? "NOT INDEXED " : "") + filter.where +
                 (walk_table ? "" : " ORDER BY date_paiement DESC, id DESC"),
             filter.args);
-        db::RepeatedDate day;                          // payments of one day come together
-        db::TextPool statuses;                         // two values
+        db::RepeatedDate day;   // payments of one day come together
+        db::TextPool statuses;  // two values
+        // Each status's place among the texts, and whether it counts in the total.
+        struct Status {
+            const QString* text;
+            std::uint32_t index;
+            bool valid;
+        };
+        std::vector<Status> seen;
         std::unordered_map<long long, Money> amounts;  // a few fees, paid by many
         while (st.step()) {
             JournalRow& row = out.rows.emplace_back();
@@ -167,12 +180,22 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
                 amount = amounts.emplace(cents, Money::of(Decimal::from_mantissa(cents, 2))).first;
             row.amount = amount->second;
             if (!st.is_null(7)) row.reference = st.column_text(7);
-            row.status = statuses.shared(st, 9);
+            const QString* code = &statuses.shared(st, 9);
+            auto known =
+                std::find_if(seen.begin(), seen.end(), [&](const Status& k) { return k.text == code; });
+            if (known == seen.end()) {
+                out.texts.push_back(*code);
+                known = seen.insert(seen.end(), {code, static_cast<std::uint32_t>(out.texts.size() - 1),
+                                                 *code == QLatin1String(status::VALIDE)});
+            }
+            row.status = known->index;
+            if (known->valid) valid_cents += cents;
             if (!st.is_null(10)) row.reason = st.column_text(10);
             keys.push_back({st.is_null(2) ? 0 : st.column_int64(2), st.is_null(3) ? 0 : st.column_int64(3),
                             st.column_int64(6), st.column_int64(8)});
         }
     }
+    out.valid_total = Total::of(Decimal::from_mantissa(valid_cents, 2));
     if (walk_table) {
         // Newest first. Payments are mostly recorded in date order: the reversed walk is then in
         // order already.
@@ -200,48 +223,54 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
     }
 
     // Each one named once: a payer pays several times a year, a few modes and cashiers take
-    // every payment.
-    std::unordered_set<Id> students, parents;
-    std::vector<Id> modes, users;
+    // every payment. A walk of the payments names most students and parents: all are read.
+    std::vector<Id> students, parents, modes, users;
     const auto add_few = [](std::vector<Id>& few, Id id) {
         if (std::find(few.begin(), few.end(), id) == few.end()) few.push_back(id);
     };
     for (const Keys& k : keys) {
-        if (k.eleve_id) students.insert(k.eleve_id);
-        if (k.parent_id) parents.insert(k.parent_id);
+        if (!walk_table) {
+            if (k.eleve_id) students.push_back(k.eleve_id);
+            if (k.parent_id) parents.push_back(k.parent_id);
+        }
         add_few(modes, k.mode_id);
         add_few(users, k.user_id);
     }
-    const auto student_names = names_by_id<models::Eleve>(s, {students.begin(), students.end()});
-    const auto parent_names = names_by_id<models::Parent>(s, {parents.begin(), parents.end()});
-    std::unordered_map<Id, QString> mode_labels, cashiers;
+    const auto student_names = names_by_id<models::Eleve>(s, std::move(students), walk_table);
+    const auto parent_names = names_by_id<models::Parent>(s, std::move(parents), walk_table);
+    // The few modes and cashiers, in the order of `modes` and `users`: their place among the texts.
+    std::vector<std::uint32_t> mode_texts(modes.size(), 0), cashier_texts(users.size(), 0);
+    const auto place = [&](const QString& label) {
+        out.texts.push_back(label);
+        return static_cast<std::uint32_t>(out.texts.size() - 1);
+    };
     for (const auto& [id, m] : db::select_by_ids<models::ModePaiement>(s, modes))
-        mode_labels.emplace(id, i18n::label(m.libelle_fr, m.libelle_ar));
+        mode_texts[static_cast<std::size_t>(std::find(modes.begin(), modes.end(), id) - modes.begin())] =
+            place(i18n::label(m.libelle_fr, m.libelle_ar));
     for (const auto& [id, u] : db::select_by_ids<models::Utilisateur>(s, users))
-        cashiers.emplace(id, u.nom_complet);
+        cashier_texts[static_cast<std::size_t>(std::find(users.begin(), users.end(), id) - users.begin())] =
+            place(u.nom_complet);
 
     struct PairHash {
         std::size_t operator()(const std::pair<Id, Id>& k) const noexcept {
             return std::hash<Id>{}(k.first) ^ (std::hash<Id>{}(k.second) * 0x9e3779b97f4a7c15ULL);
         }
     };
-    std::unordered_map<std::pair<Id, Id>, QString, PairHash> payers;  // each payer's text made once
-    Total valid;
+    // Each payer's text made once, in the order first met.
+    std::unordered_map<std::pair<Id, Id>, std::uint32_t, PairHash> payers;
+    payers.reserve(student_names.size() + parent_names.size());
+    const auto few_at = [](const std::vector<Id>& few, const std::vector<std::uint32_t>& texts, Id id) {
+        return texts[static_cast<std::size_t>(std::find(few.begin(), few.end(), id) - few.begin())];
+    };
     for (std::size_t i = 0; i < out.rows.size(); ++i) {
         JournalRow& row = out.rows[i];
         const Keys& k = keys[i];
-        auto payer = payers.find({k.eleve_id, k.parent_id});
-        if (payer == payers.end())
-            payer = payers
-                        .emplace(std::pair{k.eleve_id, k.parent_id},
-                                 payer_text(k.eleve_id, k.parent_id, student_names, parent_names))
-                        .first;
+        auto [payer, added] = payers.try_emplace({k.eleve_id, k.parent_id}, 0);
+        if (added) payer->second = place(payer_text(k.eleve_id, k.parent_id, student_names, parent_names));
         row.payer = payer->second;
-        if (const auto m = mode_labels.find(k.mode_id); m != mode_labels.end()) row.mode = m->second;
-        if (const auto u = cashiers.find(k.user_id); u != cashiers.end()) row.cashier = u->second;
-        if (row.status == status::VALIDE) valid += row.amount;
+        row.mode = few_at(modes, mode_texts, k.mode_id);
+        row.cashier = few_at(users, cashier_texts, k.user_id);
     }
-    out.valid_total = valid;
     return out;
 }
 

@@ -58,30 +58,36 @@ CashDues cash_dues(db::Session& s, const std::vector<Id>& eleve_ids, const QDate
 // automatic allocation of a payment spreads it: a due after its end takes nothing.
 AllocationProposal propose_over(const Money& received, const std::vector<DueRow>& dues);
 
-// One payment of the journal with what names it.
+// One payment of the journal. What names it (its payer: the student, the parent, or "student /
+// parent"; its mode in the current language; its cashier) and its status are places among the
+// journal's texts, each kept once however many payments share it.
 struct JournalRow {
     Id id = 0;
     QString receipt;
     QDate date;
-    QString payer;  // the student, the parent, or "student / parent"
     Money amount;
-    QString mode;  // in the current language
     QString reference;
-    QString cashier;
-    QString status;
     QString reason;
+    std::uint32_t payer = 0, mode = 0, cashier = 0, status = 0;  // in PaymentsJournal::texts
 };
 // The journal of a period: its payments, and the total of those still valid (a cancelled payment
 // is listed, never counted).
 struct PaymentsJournal {
     std::vector<JournalRow> rows;
-    Total valid_total;  // a sum: it may pass one amount's width
+    std::vector<QString> texts;  // the first one empty: what names nothing
+    Total valid_total;           // a sum: it may pass one amount's width
+
+    const QString& payer(const JournalRow& r) const { return texts[r.payer]; }
+    const QString& mode(const JournalRow& r) const { return texts[r.mode]; }
+    const QString& cashier(const JournalRow& r) const { return texts[r.cashier]; }
+    const QString& status(const JournalRow& r) const { return texts[r.status]; }
 };
 // The payments of the period as list_payments gives them (the same choice, newest first), with
 // only the columns shown, their students, parents, modes and cashiers each read in one statement:
 // the same few statements whatever the number of payments. A period holding a quarter of the
 // payments or more (a school year) is read by one walk of the table rather than through the date
-// index. The texts that repeat (payers, modes, cashiers, statuses) are shared between rows.
+// index. The texts that repeat (payers, modes, cashiers, statuses) are kept once, in order of
+// first use.
 PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate& end,
                                  const std::optional<QString>& status, const QString& text);
 

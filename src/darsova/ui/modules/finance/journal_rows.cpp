@@ -6,20 +6,33 @@
 
 namespace darsova::ui::finance {
 
-JournalRows::JournalRows(std::vector<services::finance::reads::JournalRow> rows) : rows_(std::move(rows)) {
-    cells_.resize(rows_.size());
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const auto& p = rows_[i];
-        cells_[i] = {&shown(p.receipt), &shown(texts_.date(p.date)),
-                     &shown(p.payer),   &shown(texts_.money(p.amount)),
-                     &shown(p.mode),    &shown(p.reference),
-                     &shown(p.cashier), &shown(statuses_.text(p.status, components::status_text)),
+JournalRows::JournalRows(services::finance::reads::PaymentsJournal journal) : journal_(std::move(journal)) {
+    // The journal's texts as shown, a status as its words: each made once, shared by its rows.
+    std::vector<const QString*> named(journal_.texts.size());
+    std::vector<char> is_status(journal_.texts.size(), 0);
+    for (const auto& p : journal_.rows) is_status[p.status] = 1;
+    for (std::size_t t = 0; t < named.size(); ++t)
+        named[t] = is_status[t] ? &shown(texts_.text(journal_.texts[t], components::status_text))
+                                : &shown(journal_.texts[t]);
+    cells_.resize(journal_.rows.size());
+    QDate day;  // payments of one day come together
+    const QString* day_text = nullptr;
+    for (std::size_t i = 0; i < journal_.rows.size(); ++i) {
+        const auto& p = journal_.rows[i];
+        if (!day_text || p.date != day) {
+            day = p.date;
+            day_text = &shown(texts_.date(day));
+        }
+        cells_[i] = {&shown(p.receipt), day_text,
+                     named[p.payer],    &shown(texts_.money(p.amount)),
+                     named[p.mode],     &shown(p.reference),
+                     named[p.cashier],  named[p.status],
                      &shown(p.reason)};
     }
 }
 
 QVariant JournalRows::id(std::size_t row) const {
-    return QVariant::fromValue<qlonglong>(rows_[row].id);
+    return QVariant::fromValue<qlonglong>(journal_.rows[row].id);
 }
 
 const QString& JournalRows::text(std::size_t row, int column) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The payments journal's rows as the list shows them (table_source.h): the payments as the journal
-// read them, each distinct date, amount and status made into its text once.
+// read them, its texts (payers, modes, cashiers, statuses) each shown once, each distinct date and
+// amount made into its text once.
 #include <array>
 #include <vector>
 
@@ -15,16 +16,16 @@ class JournalRows final : public components::TableSource {
   public:
     static constexpr int kColumns = 9;
 
-    explicit JournalRows(std::vector<services::finance::reads::JournalRow> rows);
+    explicit JournalRows(services::finance::reads::PaymentsJournal journal);
 
-    std::size_t size() const override { return rows_.size(); }
+    std::size_t size() const override { return journal_.rows.size(); }
     QVariant id(std::size_t row) const override;
     const QString& text(std::size_t row, int column) const override;
 
   private:
-    std::vector<services::finance::reads::JournalRow> rows_;
-    components::CellTexts texts_, statuses_;  // statuses are coded apart
-    // By row, every cell's text as shown: in the row's own fields or in texts_ and statuses_.
+    services::finance::reads::PaymentsJournal journal_;
+    components::CellTexts texts_;
+    // By row, every cell's text as shown: in the row's own fields, the journal's texts or texts_.
     std::vector<std::array<const QString*, kColumns>> cells_;
 };
 

@@ -100,9 +100,10 @@ void PaymentsTab::refresh() {
         this);
     if (!journal) return;  // shown by query; the table keeps what it showed
     // A school year's journal holds tens of thousands of payments: the list keeps them as read and
-    // makes no text per cell, only one per distinct date, amount and status (journal_rows.h).
-    table->set_source(std::make_unique<JournalRows>(std::move(journal->rows)));
+    // makes no text per cell, only one per distinct date, amount, payer, mode, cashier and status
+    // (journal_rows.h).
     total->setText(i18n::tr("finance.valid_total", {{"total", components::fmt_money(journal->valid_total)}}));
+    table->set_source(std::make_unique<JournalRows>(std::move(*journal)));
 }
 
 void PaymentsTab::reprint() {
