@@ -6,7 +6,6 @@
 
 #include <QHeaderView>
 #include <QThreadPool>
-#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -31,21 +30,22 @@ struct Line {
 class Lines final : public TableSource {
   public:
     explicit Lines(std::vector<Line> lines, std::atomic<int>* gone = nullptr)
-        : lines_(std::move(lines)), gone_(gone) {
-        for (const Line& l : lines_) cells_.push_back({&shown(l.code), &shown(l.name), &shown(l.amount)});
+        : TableSource(3), lines_(std::move(lines)), gone_(gone) {
+        resize(lines_.size());
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const QString** cells = row(i);
+            cells[0] = &shown(lines_[i].code);
+            cells[1] = &shown(lines_[i].name);
+            cells[2] = &shown(lines_[i].amount);
+        }
     }
     ~Lines() override {
         if (gone_) ++*gone_;
     }
-    std::size_t size() const override { return lines_.size(); }
     QVariant id(std::size_t row) const override { return QVariant::fromValue(lines_[row].id); }
-    const QString& text(std::size_t row, int column) const override {
-        return *cells_[row][static_cast<std::size_t>(column)];
-    }
 
   private:
     std::vector<Line> lines_;
-    std::vector<std::array<const QString*, 3>> cells_;
     std::atomic<int>* gone_;
 };
 

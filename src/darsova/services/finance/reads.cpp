@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -9,7 +10,6 @@
 #include "darsova/database/money_cents.h"
 #include "darsova/database/repeated_date.h"
 #include "darsova/database/stored_codes.h"
-#include "darsova/database/text_pool.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
@@ -123,14 +123,16 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
                                  const std::optional<QString>& status, const QString& text) {
     // A school year's journal holds most of the payments ever made: looking each one up in the
     // table from the date index then costs several times a walk of the whole table in its own
-    // order, sorted here. A shorter period is read through the date index. Both are counted on
-    // that index alone, and the period's count sizes the rows.
+    // order, sorted here. A shorter period is read through the date index. The period is counted
+    // on that index, which sizes the rows; the payments stored are as many as the highest
+    // identifier, a payment being cancelled and never deleted.
     long long in_period = 0, stored = 0;
     {
-        auto count = db::prepare_bound(s,
-                                       "SELECT (SELECT COUNT(*) FROM \"PAIEMENTS\" WHERE date_paiement >= ? "
-                                       "AND date_paiement <= ?), (SELECT COUNT(*) FROM \"PAIEMENTS\")",
-                                       {db::to_sql(start), db::to_sql(end)});
+        auto count =
+            db::prepare_bound(s,
+                              "SELECT (SELECT COUNT(*) FROM \"PAIEMENTS\" WHERE date_paiement >= ? "
+                              "AND date_paiement <= ?), (SELECT COALESCE(MAX(id), 0) FROM \"PAIEMENTS\")",
+                              {db::to_sql(start), db::to_sql(end)});
         if (count.step()) {
             in_period = count.column_int64(0);
             stored = count.column_int64(1);
@@ -159,11 +161,11 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
                 (walk_table ? "NOT INDEXED " : "") + filter.where +
                 (walk_table ? "" : " ORDER BY date_paiement DESC, id DESC"),
             filter.args);
-        db::RepeatedDate day;   // payments of one day come together
-        db::TextPool statuses;  // two values
-        // Each status's place among the texts, and whether it counts in the total.
+        db::RepeatedDate day;  // payments of one day come together
+        // The two statuses, as stored: their place among the texts, and whether they count in the
+        // total (compared as bytes, where a pool of texts hashed each row's).
         struct Status {
-            const QString* text;
+            std::string code;
             std::uint32_t index;
             bool valid;
         };
@@ -180,13 +182,14 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
                 amount = amounts.emplace(cents, Money::of(Decimal::from_mantissa(cents, 2))).first;
             row.amount = amount->second;
             if (!st.is_null(7)) row.reference = st.column_text(7);
-            const QString* code = &statuses.shared(st, 9);
+            const std::string_view code = st.column_utf8(9);
             auto known =
-                std::find_if(seen.begin(), seen.end(), [&](const Status& k) { return k.text == code; });
+                std::find_if(seen.begin(), seen.end(), [&](const Status& k) { return k.code == code; });
             if (known == seen.end()) {
-                out.texts.push_back(*code);
-                known = seen.insert(seen.end(), {code, static_cast<std::uint32_t>(out.texts.size() - 1),
-                                                 *code == QLatin1String(status::VALIDE)});
+                out.texts.push_back(st.column_text(9));
+                known = seen.insert(seen.end(),
+                                    {std::string(code), static_cast<std::uint32_t>(out.texts.size() - 1),
+                                     code == status::VALIDE});
             }
             row.status = known->index;
             if (known->valid) valid_cents += cents;

@@ -166,7 +166,8 @@ void TableModel::set_texts(std::size_t rows, const RowWriter& write) {
 void TableModel::set_source(std::unique_ptr<const TableSource> source) {
     const std::size_t rows = source ? source->size() : 0;
     beginResetModel();
-    columns_ = static_cast<int>(titles_.size());
+    // As many columns as titles; a source's columns beyond them are not shown, and none it lacks.
+    columns_ = std::min(static_cast<int>(titles_.size()), source ? source->columns() : 0);
     // A source's rows are never copied into cells. The last fill's cells go now; the last source's
     // rows (a year's, each holding texts shared with thousands of others) are let go off the
     // window's thread, which then paints the new rows instead of waiting for that.

@@ -5,7 +5,8 @@
 
 namespace darsova::ui::components {
 
-TableSource::TableSource() : rtl_(i18n::is_rtl()) {}
+TableSource::TableSource(int columns)
+    : columns_(static_cast<std::size_t>(columns > 0 ? columns : 0)), rtl_(i18n::is_rtl()) {}
 
 const QString& TableSource::shown(const QString& text) {
     if (!rtl_) return text;

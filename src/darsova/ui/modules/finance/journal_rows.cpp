@@ -1,12 +1,15 @@
 #include "darsova/ui/modules/finance/journal_rows.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "darsova/ui/components/status_texts.h"
 
 namespace darsova::ui::finance {
 
-JournalRows::JournalRows(services::finance::reads::PaymentsJournal journal) : journal_(std::move(journal)) {
+JournalRows::JournalRows(services::finance::reads::PaymentsJournal journal)
+    : TableSource(kColumns), journal_(std::move(journal)) {
     // The journal's texts as shown, a status as its words: each made once, shared by its rows.
     std::vector<const QString*> named(journal_.texts.size());
     std::vector<char> is_status(journal_.texts.size(), 0);
@@ -14,7 +17,7 @@ JournalRows::JournalRows(services::finance::reads::PaymentsJournal journal) : jo
     for (std::size_t t = 0; t < named.size(); ++t)
         named[t] = is_status[t] ? &shown(texts_.text(journal_.texts[t], components::status_text))
                                 : &shown(journal_.texts[t]);
-    cells_.resize(journal_.rows.size());
+    resize(journal_.rows.size());
     QDate day;  // payments of one day come together
     const QString* day_text = nullptr;
     for (std::size_t i = 0; i < journal_.rows.size(); ++i) {
@@ -23,20 +26,17 @@ JournalRows::JournalRows(services::finance::reads::PaymentsJournal journal) : jo
             day = p.date;
             day_text = &shown(texts_.date(day));
         }
-        cells_[i] = {&shown(p.receipt), day_text,
-                     named[p.payer],    &shown(texts_.money(p.amount)),
-                     named[p.mode],     &shown(p.reference),
-                     named[p.cashier],  named[p.status],
-                     &shown(p.reason)};
+        const QString* cells[] = {&shown(p.receipt), day_text,
+                                  named[p.payer],    &shown(texts_.money(p.amount)),
+                                  named[p.mode],     &shown(p.reference),
+                                  named[p.cashier],  named[p.status],
+                                  &shown(p.reason)};
+        std::copy(std::begin(cells), std::end(cells), row(i));
     }
 }
 
 QVariant JournalRows::id(std::size_t row) const {
     return QVariant::fromValue<qlonglong>(journal_.rows[row].id);
-}
-
-const QString& JournalRows::text(std::size_t row, int column) const {
-    return *cells_[row][static_cast<std::size_t>(column)];
 }
 
 }  // namespace darsova::ui::finance

@@ -2,7 +2,6 @@
 // The payments journal's rows as the list shows them (table_source.h): the payments as the journal
 // read them, its texts (payers, modes, cashiers, statuses) each shown once, each distinct date and
 // amount made into its text once.
-#include <array>
 #include <vector>
 
 #include "darsova/services/finance/reads.h"
@@ -18,15 +17,11 @@ class JournalRows final : public components::TableSource {
 
     explicit JournalRows(services::finance::reads::PaymentsJournal journal);
 
-    std::size_t size() const override { return journal_.rows.size(); }
     QVariant id(std::size_t row) const override;
-    const QString& text(std::size_t row, int column) const override;
 
   private:
     services::finance::reads::PaymentsJournal journal_;
-    components::CellTexts texts_;
-    // By row, every cell's text as shown: in the row's own fields, the journal's texts or texts_.
-    std::vector<std::array<const QString*, kColumns>> cells_;
+    components::CellTexts texts_;  // each distinct date, amount and status
 };
 
 }  // namespace darsova::ui::finance

@@ -2,7 +2,6 @@
 // The unpaid dues' rows as the list shows them (table_source.h): the dues as the list read them,
 // each student's texts shared by their dues, each distinct category, amount, date and status made
 // into its text once.
-#include <array>
 #include <vector>
 
 #include "darsova/services/finance/receivables.h"
@@ -19,15 +18,11 @@ class UnpaidRows final : public components::TableSource {
 
     explicit UnpaidRows(std::vector<services::finance::UnpaidRow> rows);
 
-    std::size_t size() const override { return rows_.size(); }
     QVariant id(std::size_t row) const override;
-    const QString& text(std::size_t row, int column) const override;
 
   private:
     std::vector<services::finance::UnpaidRow> rows_;
     components::CellTexts texts_, statuses_;  // categories and statuses are coded apart
-    // By row, every cell's text as shown: in the row, its student or texts_ and statuses_.
-    std::vector<std::array<const QString*, kColumns>> cells_;
 };
 
 }  // namespace darsova::ui::finance
