@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
 
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
+#include "drawn_paragraph.h"
 #include "report_support.h"
 
 namespace darsova {
@@ -21,20 +21,7 @@ class PdfPlainLinesTest : public ::testing::Test {
     void TearDown() override { i18n::set_language("fr"); }
 };
 
-// The paragraph drawn at a point with fractions of a point, four times enlarged on a 72-dpi
-// picture (the measuring device's resolution), so that a shift of Qt's smallest unit shows.
-QImage drawn(Paragraph& para, double width) {
-    QImage img(4 * static_cast<int>(width + 20), 4 * 40, QImage::Format_ARGB32);
-    img.setDotsPerMeterX(2835);
-    img.setDotsPerMeterY(2835);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.scale(4, 4);
-    para.wrap(width, 1000);
-    para.draw(p, 7.37, 5.81);
-    p.end();
-    return img;
-}
+using testing::drawn;
 
 double measured(const QString& text) {
     return text_width_pt(text, document_font(FONT(), CELL_PT));

@@ -6,12 +6,12 @@
 
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/pdf_shaped_lines.h"
+#include "drawn_paragraph.h"
 #include "report_support.h"
 
 namespace darsova {
@@ -25,20 +25,7 @@ class PdfShapedLinesTest : public ::testing::Test {
     void TearDown() override { i18n::set_language("fr"); }
 };
 
-// Four times enlarged on a 72-dpi picture, at a point with fractions of a point, so that a shift of
-// Qt's smallest unit shows.
-QImage drawn(Paragraph& para, double width) {
-    QImage img(4 * static_cast<int>(width + 20), 4 * 40, QImage::Format_ARGB32);
-    img.setDotsPerMeterX(2835);
-    img.setDotsPerMeterY(2835);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.scale(4, 4);
-    para.wrap(width, 1000);
-    para.draw(p, 7.37, 5.81);
-    p.end();
-    return img;
-}
+using testing::drawn;
 
 TEST_F(PdfShapedLinesTest, AShapedLineIsAsWideAndLandsWhereItsLayoutPutsIt) {
     const QString texts[] = {
