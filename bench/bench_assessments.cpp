@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QPushButton>
+#include <QTableView>
 #include <chrono>
 #include <exception>
 #include <set>
@@ -18,12 +19,15 @@
 #include "darsova/database/base.h"
 #include "darsova/database/engine.h"
 #include "darsova/services/assessments/evaluations.h"
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/assessments/assessments_page.h"
+#include "darsova/ui/modules/assessments/score_model.h"
 #include "darsova/ui/modules/assessments/scores_tab.h"
 #include "declared_row.h"
 #include "large_centre.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
@@ -80,17 +84,20 @@ void BM_ScoreEntrySaved(benchmark::State& state) {
         navigate_ms(*w, key);
         auto* page = dynamic_cast<ui::assessments::AssessmentsPage*>(w->pages.at(key));
         if (!page) throw std::runtime_error("unexpected page class");
-        ui::assessments::ScoresTab* tab = page->scores;
-        act_until_painted([&] { tab->evals->select_id(evaluation); }, page_area(*w));
-        students = tab->model->rowCount();
+        const ui::assessments::ScoresTab& tab = *page->scores;
+        auto* evaluations = named_widget<ui::components::DataTable>(tab, "assessments_evaluations");
+        auto* model = named_widget<QTableView>(tab, "assessments_scores")->model();
+        auto* save = named_widget<QPushButton>(tab, "assessments_save");
+        act_until_painted([&] { evaluations->select_id(evaluation); }, page_area(*w));
+        students = model->rowCount();
         int run = 0;
         for (auto _ : state) {
             // Entered, untimed: every score differs from the one stored by the previous run.
             const double score = 10 + (run++ % 2);
-            for (int row = 0; row < tab->model->rowCount(); ++row)
-                tab->model->setData(tab->model->index(row, ui::assessments::ScoreModel::COL_SCORE), score);
+            for (int row = 0; row < model->rowCount(); ++row)
+                model->setData(model->index(row, ui::assessments::ScoreModel::COL_SCORE), score);
             const auto started = std::chrono::steady_clock::now();
-            act_until_painted([&] { tab->btn_save->click(); }, page_area(*w));
+            act_until_painted([&] { save->click(); }, page_area(*w));
             state.SetIterationTime(seconds_since(started));
         }
     } catch (const std::exception& e) {

@@ -7,11 +7,13 @@
 
 #include "assessments_support.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/assessments/assessments_page.h"
 #include "darsova/ui/modules/assessments/averages_tab.h"
 #include "darsova/ui/modules/assessments/scores_tab.h"
 #include "darsova/ui/page_registry.h"
+#include "support/screens/named_child.h"
 
 namespace darsova::testing {
 namespace {
@@ -54,7 +56,8 @@ TEST_F(AssessmentsPageTest, BuildsWithoutReadingAndReadsOnlyTheTabInFront) {
     EXPECT_FALSE(page->averages_built());
 
     page->refresh();
-    EXPECT_EQ(page->scores->evals->model->rowCount(), 1);
+    EXPECT_EQ(child<ui::components::DataTable>(*page->scores, "assessments_evaluations")->model->rowCount(),
+              1);
     EXPECT_FALSE(page->averages_built());  // not in front: not even made
 
     page->tabs->setCurrentIndex(1);  // comes to the front: made and read
@@ -64,9 +67,11 @@ TEST_F(AssessmentsPageTest, BuildsWithoutReadingAndReadsOnlyTheTabInFront) {
     // A refresh with the averages in front leaves the scores tab as it stood.
     evaluation(grp, "Contrôle 2");
     page->refresh();
-    EXPECT_EQ(page->scores->evals->model->rowCount(), 1);
+    EXPECT_EQ(child<ui::components::DataTable>(*page->scores, "assessments_evaluations")->model->rowCount(),
+              1);
     page->tabs->setCurrentIndex(0);
-    EXPECT_EQ(page->scores->evals->model->rowCount(), 2);
+    EXPECT_EQ(child<ui::components::DataTable>(*page->scores, "assessments_evaluations")->model->rowCount(),
+              2);
     EXPECT_TRUE(prompts.calls().empty());
 }
 

@@ -10,6 +10,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/assessments/assessment_values.h"
 #include "darsova/ui/modules/assessments/scores_tab.h"
+#include "scores_view.h"
 
 namespace darsova::testing {
 namespace {
@@ -30,36 +31,40 @@ class ScoresReloadTest : public AssessmentScreenTest {
         scores(other_ev, {{alami, "14"}});
     }
     static void type(ScoresTab& tab, int row, double value) {
-        ASSERT_TRUE(tab.model->setData(tab.model->index(row, ScoreModel::COL_SCORE), value));
+        ASSERT_TRUE(scores_view(tab).model->setData(scores_view(tab).model->index(row, ScoreModel::COL_SCORE),
+                                                    value));
     }
     // Everything the tab shows: the groups offered and chosen, the evaluations listed and selected,
     // the scores, the statistics line and whether a save is offered.
     static QStringList on_screen(const ScoresTab& tab) {
         QStringList out;
-        for (int i = 0; i < tab.group->count(); ++i) out << "group " + tab.group->itemText(i);
-        out << "chosen " + tab.group->currentData().toString();
-        for (int row = 0; row < tab.evals->model->rowCount(); ++row) {
+        for (int i = 0; i < scores_view(tab).group->count(); ++i)
+            out << "group " + scores_view(tab).group->itemText(i);
+        out << "chosen " + scores_view(tab).group->currentData().toString();
+        for (int row = 0; row < scores_view(tab).evals->model->rowCount(); ++row) {
             QStringList cells;
-            for (int col = 0; col < tab.evals->model->columnCount(); ++col)
-                cells << tab.evals->model->index(row, col).data().toString();
+            for (int col = 0; col < scores_view(tab).evals->model->columnCount(); ++col)
+                cells << scores_view(tab).evals->model->index(row, col).data().toString();
             out << "evaluation " + cells.join(" | ");
         }
-        out << "selected " + tab.evals->selected_id().toString();
-        for (int row = 0; row < tab.model->rowCount(); ++row) {
+        out << "selected " + scores_view(tab).evals->selected_id().toString();
+        for (int row = 0; row < scores_view(tab).model->rowCount(); ++row) {
             QStringList cells;
-            for (int col = 0; col < tab.model->columnCount(); ++col)
-                cells << tab.model->index(row, col).data().toString();
+            for (int col = 0; col < scores_view(tab).model->columnCount(); ++col)
+                cells << scores_view(tab).model->index(row, col).data().toString();
             out << "score " + cells.join(" | ");
         }
-        out << "stats " + tab.stats->text() << QString("save %1").arg(tab.btn_save->isEnabled());
+        out << "stats " + scores_view(tab).stats->text()
+            << QString("save %1").arg(scores_view(tab).btn_save->isEnabled());
         return out;
     }
     // The same choices made on a tab opened anew, which reads everything.
     static QStringList read_anew(ui::components::AppContext& ctx, const ScoresTab& shown) {
         ScoresTab fresh(ctx);
         fresh.refresh();
-        fresh.group->setCurrentIndex(fresh.group->findData(shown.group->currentData()));
-        if (shown.evals->selected_id().isValid()) fresh.evals->select_id(shown.evals->selected_id());
+        const auto was = scores_view(shown), anew = scores_view(fresh);
+        anew.group->setCurrentIndex(anew.group->findData(was.group->currentData()));
+        if (was.evals->selected_id().isValid()) anew.evals->select_id(was.evals->selected_id());
         return on_screen(fresh);
     }
     Id alami = 0, bennani = 0, ev = 0, other_ev = 0;
@@ -71,7 +76,7 @@ TEST_F(ScoresReloadTest, AfterItsOwnSaveTheFrameReadsTheSavedScoresAloneUnlessSo
     ScoresTab tab(ctx);
     tab.show();
     tab.refresh();
-    tab.evals->select_id(ev);
+    scores_view(tab).evals->select_id(ev);
     const auto whole = statements_traced([&] { tab.refresh(); });
     const auto scores_alone = statements_traced([&] { tab.load_scores(); });
     ASSERT_FALSE(scores_alone.empty());
@@ -80,7 +85,7 @@ TEST_F(ScoresReloadTest, AfterItsOwnSaveTheFrameReadsTheSavedScoresAloneUnlessSo
     for (const double score : {12.5, NO_SCORE}) {
         SCOPED_TRACE(score);
         type(tab, 0, score);
-        const auto saved = statements_traced([&] { tab.btn_save->click(); });
+        const auto saved = statements_traced([&] { scores_view(tab).btn_save->click(); });
         EXPECT_EQ(runs_of(saved, whole), 0);
         EXPECT_EQ(runs_of(saved, scores_alone), 1);
         EXPECT_EQ(on_screen(tab), read_anew(ctx, tab));
@@ -90,10 +95,10 @@ TEST_F(ScoresReloadTest, AfterItsOwnSaveTheFrameReadsTheSavedScoresAloneUnlessSo
     // A commit from elsewhere between the tab's read and its save: everything is read again.
     evaluation(grp, "Devoir surprise", kEvalDate.addDays(1));
     type(tab, 1, 9);
-    const auto saved = statements_traced([&] { tab.btn_save->click(); });
+    const auto saved = statements_traced([&] { scores_view(tab).btn_save->click(); });
     EXPECT_EQ(runs_of(saved, whole), 1);
     EXPECT_EQ(on_screen(tab), read_anew(ctx, tab));
-    EXPECT_EQ(tab.evals->model->rowCount(), 3);
+    EXPECT_EQ(scores_view(tab).evals->model->rowCount(), 3);
     EXPECT_EQ(prompts.count(ui::components::PromptKind::Warn), 0);
 }
 
@@ -103,19 +108,19 @@ TEST_F(ScoresReloadTest, TheGridKeepsTheRowBeingEnteredThroughASave) {
     ScoresTab tab(ctx);
     tab.show();
     tab.refresh();
-    tab.evals->select_id(ev);
-    tab.table->setCurrentIndex(tab.model->index(1, ScoreModel::COL_CODE));
+    scores_view(tab).evals->select_id(ev);
+    scores_view(tab).table->setCurrentIndex(scores_view(tab).model->index(1, ScoreModel::COL_CODE));
     auto* box = qobject_cast<QDoubleSpinBox*>(tab.editor(1));
     ASSERT_NE(box, nullptr);
     box->setValue(16);
-    tab.btn_save->click();
+    scores_view(tab).btn_save->click();
     EXPECT_EQ(stored(ev, bennani), "16.00");
     // The user goes on from the same student, the score box still open on their row.
-    EXPECT_EQ(tab.table->currentIndex().row(), 1);
+    EXPECT_EQ(scores_view(tab).table->currentIndex().row(), 1);
     EXPECT_EQ(tab.editor(1), box);
     EXPECT_DOUBLE_EQ(box->value(), 16);
     // Another evaluation's scores, read in the same grid, reach the box too.
-    tab.evals->select_id(other_ev);
+    scores_view(tab).evals->select_id(other_ev);
     EXPECT_EQ(tab.editor(1), box);
     EXPECT_DOUBLE_EQ(box->value(), NO_SCORE);
 }
@@ -157,9 +162,9 @@ TEST_F(ScoresReloadTest, WhatTheTabShowsAfterASaveIsWhatReadingItAnewShows) {
         {"the_other_evaluation_saved_next_from_the_tab",
          {},
          [this](ScoresTab& tab, ui::components::AppContext&) {
-             tab.evals->select_id(other_ev);
+             scores_view(tab).evals->select_id(other_ev);
              type(tab, 0, 4);
-             tab.btn_save->click();
+             scores_view(tab).btn_save->click();
          }},
         {"the_year_switched_then_the_tab_is_shown_again",
          {},
@@ -179,11 +184,11 @@ TEST_F(ScoresReloadTest, WhatTheTabShowsAfterASaveIsWhatReadingItAnewShows) {
         ScoresTab tab(ctx);
         tab.show();
         tab.refresh();
-        tab.evals->select_id(ev);
+        scores_view(tab).evals->select_id(ev);
         if (c.before_save) c.before_save();
         ++score;  // the cases share the database: each save changes every score shown
-        for (int row = 0; row < tab.model->rowCount(); ++row) type(tab, row, score);
-        tab.btn_save->click();
+        for (int row = 0; row < scores_view(tab).model->rowCount(); ++row) type(tab, row, score);
+        scores_view(tab).btn_save->click();
         if (c.after) c.after(tab, ctx);
         EXPECT_EQ(on_screen(tab), read_anew(ctx, tab));
         EXPECT_EQ(prompts.count(ui::components::PromptKind::Warn), 0);

@@ -15,6 +15,7 @@
 #include "darsova/ui/modules/assessments/choice_items.h"
 #include "darsova/ui/modules/assessments/evaluation_dialog.h"
 #include "darsova/ui/modules/assessments/scores_tab.h"
+#include "scores_view.h"
 
 namespace darsova::testing {
 namespace {
@@ -30,13 +31,13 @@ class ScoresTabTest : public AssessmentScreenTest {
   protected:
     // Makes the row current, so that its score box opens, and types the value into it.
     static void enter(ScoresTab& tab, int row, double value) {
-        tab.table->setCurrentIndex(tab.model->index(row, ScoreModel::COL_CODE));
+        scores_view(tab).table->setCurrentIndex(scores_view(tab).model->index(row, ScoreModel::COL_CODE));
         auto* box = qobject_cast<QDoubleSpinBox*>(tab.editor(row));
         ASSERT_NE(box, nullptr);
         box->setValue(value);
     }
     static QString shown(const ScoresTab& tab, int row) {
-        return tab.model->index(row, ScoreModel::COL_SCORE).data().toString();
+        return scores_view(tab).model->index(row, ScoreModel::COL_SCORE).data().toString();
     }
 };
 
@@ -88,9 +89,9 @@ TEST_F(ScoresTabTest, ScoresEnteredThroughTheTabAreStoredAndTheResultsPrint) {
     ScoresTab tab(ctx);
     tab.show();
     tab.refresh();
-    ASSERT_EQ(tab.evals->selected_id(), QVariant());
-    tab.evals->select_id(ev);
-    ASSERT_EQ(tab.model->rowCount(), 3);
+    ASSERT_EQ(scores_view(tab).evals->selected_id(), QVariant());
+    scores_view(tab).evals->select_id(ev);
+    ASSERT_EQ(scores_view(tab).model->rowCount(), 3);
     EXPECT_EQ(shown(tab, 0), QStringLiteral("—"));
     EXPECT_EQ(shown(tab, 2), QStringLiteral("0.00"));  // 0 is a score
 
@@ -98,7 +99,7 @@ TEST_F(ScoresTabTest, ScoresEnteredThroughTheTabAreStoredAndTheResultsPrint) {
     enter(tab, 2, 0);                   // unchanged; Bennani left without a score
     EXPECT_EQ(tab.editor(0), nullptr);  // one score box, on the current row only
     const Announcements said(ctx);
-    tab.btn_save->click();
+    scores_view(tab).btn_save->click();
     EXPECT_EQ(said.sources(), std::vector<const QWidget*>{&tab});  // for the frame to read it again
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("assessments.saved")});
     EXPECT_EQ(stored(ev, alami), "12.50");
@@ -106,14 +107,14 @@ TEST_F(ScoresTabTest, ScoresEnteredThroughTheTabAreStoredAndTheResultsPrint) {
     EXPECT_EQ(stored(ev, chraibi), "0.00");
     // Read back: the statistics of what was stored.
     EXPECT_EQ(shown(tab, 0), "12.50");
-    EXPECT_TRUE(tab.stats->text().contains("Contrôle 1"));
-    EXPECT_TRUE(tab.stats->text().contains("6.25"));   // the average of 12.50 and 0.00
-    EXPECT_TRUE(tab.stats->text().contains("20.00"));  // the scale
+    EXPECT_TRUE(scores_view(tab).stats->text().contains("Contrôle 1"));
+    EXPECT_TRUE(scores_view(tab).stats->text().contains("6.25"));   // the average of 12.50 and 0.00
+    EXPECT_TRUE(scores_view(tab).stats->text().contains("20.00"));  // the scale
 
     QTemporaryDir dir;
     const QString path = dir.filePath("resultats.pdf");
     prompts.answer_file(path);
-    tab.btn_print->click();
+    scores_view(tab).btn_print->click();
     ui::components::wait_for_background();  // the document is built off the window's thread
     ASSERT_EQ(prompts.count(PromptKind::SaveFile), 1);
     EXPECT_TRUE(prompts.calls(PromptKind::SaveFile)[0].text.endsWith("resultats.pdf"));
@@ -133,7 +134,7 @@ TEST_F(ScoresTabTest, ASaveThatChangesNothingSaysSoAndTypedScoresSurviveARefusal
     ScoresTab tab(ctx);
     tab.show();
     tab.refresh();
-    tab.evals->select_id(ev);
+    scores_view(tab).evals->select_id(ev);
     tab.save();
     EXPECT_EQ(prompts.count(PromptKind::Info), 1);
     EXPECT_EQ(stored(ev, alami), "10.00");
@@ -160,19 +161,19 @@ TEST_F(ScoresTabTest, AFailedReadOfTheScoresLeavesNothingToSendUnderAnotherEvalu
     ScoresTab tab(ctx);
     tab.show();
     tab.refresh();
-    tab.evals->select_id(first);
+    scores_view(tab).evals->select_id(first);
     enter(tab, 0, 15);
     hide_table("NOTES");
-    tab.evals->select_id(second);
+    scores_view(tab).evals->select_id(second);
     restore_table("NOTES");
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
-    EXPECT_EQ(tab.model->rowCount(), 0);
-    EXPECT_FALSE(tab.btn_save->isEnabled());
+    EXPECT_EQ(scores_view(tab).model->rowCount(), 0);
+    EXPECT_FALSE(scores_view(tab).btn_save->isEnabled());
     tab.save();
     EXPECT_EQ(stored(second, alami), "no row");
     EXPECT_EQ(stored(first, alami), "no row");
-    tab.evals->select_id(first);  // a successful read offers the save again
-    EXPECT_TRUE(tab.btn_save->isEnabled());
+    scores_view(tab).evals->select_id(first);  // a successful read offers the save again
+    EXPECT_TRUE(scores_view(tab).btn_save->isEnabled());
 }
 
 TEST_F(ScoresTabTest, TheListFollowsTheChosenGroupAndKeepsItsSelection) {
@@ -185,28 +186,28 @@ TEST_F(ScoresTabTest, TheListFollowsTheChosenGroupAndKeepsItsSelection) {
     auto ctx = context();
     ScoresTab tab(ctx);
     tab.refresh();
-    ASSERT_EQ(tab.group->count(), 3);
-    EXPECT_EQ(tab.group->itemText(0), i18n::tr("attendance.all_groups"));
-    ASSERT_EQ(tab.evals->model->rowCount(), 2);
+    ASSERT_EQ(scores_view(tab).group->count(), 3);
+    EXPECT_EQ(scores_view(tab).group->itemText(0), i18n::tr("attendance.all_groups"));
+    ASSERT_EQ(scores_view(tab).evals->model->rowCount(), 2);
     // Newest first, each title with its group's name.
-    EXPECT_EQ(tab.evals->model->index(1, 1).data().toString(), "Contrôle — " + our_group);
-    EXPECT_EQ(tab.evals->model->index(1, 0).data().toString(), "10/10/2024");
-    EXPECT_EQ(tab.evals->model->index(1, 2).data().toString(), "20.00");
-    tab.evals->select_id(ours);
-    tab.group->setCurrentIndex(tab.group->findData(id_data(other)));
-    ASSERT_EQ(tab.evals->model->rowCount(), 1);
-    EXPECT_EQ(tab.evals->selected_id(), QVariant());
-    tab.group->setCurrentIndex(tab.group->findData(id_data(grp)));
-    tab.evals->select_id(ours);
-    tab.group->setCurrentIndex(0);
-    EXPECT_EQ(tab.evals->model->rowCount(), 2);
-    EXPECT_EQ(tab.evals->selected_id(), id_data(ours));
+    EXPECT_EQ(scores_view(tab).evals->model->index(1, 1).data().toString(), "Contrôle — " + our_group);
+    EXPECT_EQ(scores_view(tab).evals->model->index(1, 0).data().toString(), "10/10/2024");
+    EXPECT_EQ(scores_view(tab).evals->model->index(1, 2).data().toString(), "20.00");
+    scores_view(tab).evals->select_id(ours);
+    scores_view(tab).group->setCurrentIndex(scores_view(tab).group->findData(id_data(other)));
+    ASSERT_EQ(scores_view(tab).evals->model->rowCount(), 1);
+    EXPECT_EQ(scores_view(tab).evals->selected_id(), QVariant());
+    scores_view(tab).group->setCurrentIndex(scores_view(tab).group->findData(id_data(grp)));
+    scores_view(tab).evals->select_id(ours);
+    scores_view(tab).group->setCurrentIndex(0);
+    EXPECT_EQ(scores_view(tab).evals->model->rowCount(), 2);
+    EXPECT_EQ(scores_view(tab).evals->selected_id(), id_data(ours));
     (void)theirs;
 
     archive(grp);  // no longer offered: back to every group on the next refresh
-    tab.group->setCurrentIndex(tab.group->findData(id_data(grp)));
+    scores_view(tab).group->setCurrentIndex(scores_view(tab).group->findData(id_data(grp)));
     tab.refresh();
-    EXPECT_EQ(tab.group->currentIndex(), 0);
+    EXPECT_EQ(scores_view(tab).group->currentIndex(), 0);
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -217,7 +218,7 @@ TEST_F(ScoresTabTest, ANewEvaluationFromTheTabIsSelectedWithItsStudents) {
     ScoresTab tab(ctx);
     tab.show();
     tab.refresh();
-    tab.group->setCurrentIndex(tab.group->findData(id_data(grp)));
+    scores_view(tab).group->setCurrentIndex(scores_view(tab).group->findData(id_data(grp)));
     when_modal([](QWidget* w) {
         auto* dialog = qobject_cast<ui::assessments::EvaluationDialog*>(w);
         ASSERT_NE(dialog, nullptr);
@@ -225,10 +226,10 @@ TEST_F(ScoresTabTest, ANewEvaluationFromTheTabIsSelectedWithItsStudents) {
         dialog->day->setDate(kEvalDate);
         dialog->save();
     });
-    tab.btn_new->click();
-    ASSERT_TRUE(tab.evals->selected_id().isValid());
-    EXPECT_EQ(tab.model->rowCount(), 1);
-    EXPECT_TRUE(tab.stats->text().contains("Devoir surprise"));
+    scores_view(tab).btn_new->click();
+    ASSERT_TRUE(scores_view(tab).evals->selected_id().isValid());
+    EXPECT_EQ(scores_view(tab).model->rowCount(), 1);
+    EXPECT_TRUE(scores_view(tab).stats->text().contains("Devoir surprise"));
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -241,13 +242,13 @@ TEST_F(ScoresTabTest, AnEvaluationSavedFromTheDialogIsAnnouncedAndSelected) {
     ScoresTab tab(ctx);
     tab.show();
     tab.refresh();
-    tab.group->setCurrentIndex(tab.group->findData(id_data(grp)));
+    scores_view(tab).group->setCurrentIndex(scores_view(tab).group->findData(id_data(grp)));
     const struct {
         const char* name;
-        QPushButton* ScoresTab::*button;
+        QPushButton* ScoresView::*button;
         const char* title;
-    } cases[] = {{"created", &ScoresTab::btn_new, "Devoir surprise"},
-                 {"changed", &ScoresTab::btn_edit, "Devoir surprise, corrige"}};
+    } cases[] = {{"created", &ScoresView::btn_new, "Devoir surprise"},
+                 {"changed", &ScoresView::btn_edit, "Devoir surprise, corrige"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Announcements said(ctx);
@@ -258,12 +259,12 @@ TEST_F(ScoresTabTest, AnEvaluationSavedFromTheDialogIsAnnouncedAndSelected) {
             dialog->day->setDate(kEvalDate);
             dialog->save();
         });
-        (tab.*c.button)->click();
+        (scores_view(tab).*c.button)->click();
         settle();
         EXPECT_EQ(said.sources().size(), 1u);
-        ASSERT_TRUE(tab.evals->selected_id().isValid());
-        EXPECT_TRUE(tab.stats->text().contains(QString::fromUtf8(c.title)));
-        EXPECT_EQ(tab.model->rowCount(), 1);
+        ASSERT_TRUE(scores_view(tab).evals->selected_id().isValid());
+        EXPECT_TRUE(scores_view(tab).stats->text().contains(QString::fromUtf8(c.title)));
+        EXPECT_EQ(scores_view(tab).model->rowCount(), 1);
     }
     EXPECT_TRUE(prompts.calls().empty());
 }
@@ -280,8 +281,9 @@ TEST_F(ScoresTabTest, ButtonsFollowTheActorsRights) {
     for (const auto& c : cases) {
         auto ctx = context(c.permissions);
         ScoresTab tab(ctx);
-        for (auto* b : {tab.btn_new, tab.btn_edit, tab.btn_save}) EXPECT_EQ(b->isEnabled(), c.manage);
-        EXPECT_EQ(tab.btn_print->isEnabled(), c.print);
+        for (auto* b : {scores_view(tab).btn_new, scores_view(tab).btn_edit, scores_view(tab).btn_save})
+            EXPECT_EQ(b->isEnabled(), c.manage);
+        EXPECT_EQ(scores_view(tab).btn_print->isEnabled(), c.print);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "darsova/services/assessments/reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/cell_texts.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/assessments/assessment_values.h"
@@ -61,7 +62,8 @@ ScoresTab::ScoresTab(components::AppContext& context, QWidget* parent) : QWidget
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     group = named(new QComboBox(this), "assessments_group");
-    btn_new = components::primary_button(i18n::tr("assessments.new"));
+    btn_new =
+        components::own_name(components::primary_button(i18n::tr("assessments.new")), "assessments_new");
     btn_new->setParent(this);
     btn_new->setObjectName(QStringLiteral("Primary"));
     top->addWidget(group, 1);
@@ -87,6 +89,7 @@ ScoresTab::ScoresTab(components::AppContext& context, QWidget* parent) : QWidget
     right_col->setContentsMargins(0, 0, 0, 0);
     stats = new QLabel(i18n::tr("assessments.select_evaluation"), right);
     stats->setObjectName(QStringLiteral("Info"));
+    components::own_name(stats, "assessments_stats");
     stats->setWordWrap(true);
     table = named(new QTableView(right), "assessments_scores");
     model = new ScoreModel(i18n::tr_all({"students.code", "nav.students", "assessments.score_hint"}), table);
@@ -112,7 +115,8 @@ ScoresTab::ScoresTab(components::AppContext& context, QWidget* parent) : QWidget
             [this] { guarded(this, [this] { _place_editor(); }); });
     auto* bottom = new QHBoxLayout;
     btn_print = named(new QPushButton(i18n::tr("assessments.print_results"), right), "assessments_print");
-    btn_save = components::primary_button(i18n::tr("assessments.save_scores"));
+    btn_save = components::own_name(components::primary_button(i18n::tr("assessments.save_scores")),
+                                    "assessments_save");
     btn_save->setParent(right);
     bottom->addWidget(btn_print);
     bottom->addStretch();

@@ -43,19 +43,20 @@ class ScoresTab : public QWidget, public Page {
     // The open score box of a row; none unless the row is the current one and scores can be entered.
     QWidget* editor(int row) const;
 
+  private:
+    // Tests, benchmarks and the screens' tour find the widgets by their names.
     components::AppContext& ctx;
-    QComboBox* group = nullptr;
-    components::DataTable* evals = nullptr;
-    QLabel* stats = nullptr;
-    ScoreModel* model = nullptr;
-    QTableView* table = nullptr;
-    QPushButton* btn_new = nullptr;
-    QPushButton* btn_edit = nullptr;
-    QPushButton* btn_print = nullptr;
-    QPushButton* btn_save = nullptr;
+    QComboBox* group = nullptr;              // "assessments_group"
+    components::DataTable* evals = nullptr;  // "assessments_evaluations", row identifier: the evaluation's
+    QLabel* stats = nullptr;                 // "Info" (the theme's), own name "assessments_stats"
+    ScoreModel* model = nullptr;             // the model of "assessments_scores"
+    QTableView* table = nullptr;             // "assessments_scores"
+    QPushButton* btn_new = nullptr;          // "Primary" (the theme's), own name "assessments_new"
+    QPushButton* btn_edit = nullptr;         // "assessments_edit"
+    QPushButton* btn_print = nullptr;        // "assessments_print"
+    QPushButton* btn_save = nullptr;         // "Primary" (the theme's), own name "assessments_save"
     std::optional<std::int64_t> shown_evaluation;  // the evaluation whose scores are on screen
 
-  private:
     std::optional<std::int64_t> selected() const;
     void _clear_scores();
     void _place_editor();
