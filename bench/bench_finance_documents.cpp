@@ -386,7 +386,10 @@ void BM_UnpaidTabRefresh(benchmark::State& state) {
 void BM_ReceiptsTabRefresh(benchmark::State& state) {
     finance_tab_reload<ui::finance::ReceiptsTab>(
         state, &ui::finance::FinancePage::receipts, [](ui::finance::ReceiptsTab&) {},
-        [](ui::finance::ReceiptsTab& tab) { return static_cast<double>(tab.t_day->model->rowCount()); });
+        [](ui::finance::ReceiptsTab& tab) {
+            return static_cast<double>(
+                named_widget<ui::components::DataTable>(tab, "receipts_by_day")->model->rowCount());
+        });
     state.SetLabel("receipts statement tab reloaded for its default period, until painted");
     state.counters["target_ms"] = 100;
     state.counters["target_x5_ms"] = 100;

@@ -13,6 +13,7 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/finance/receipts_statement_tab.h"
 #include "finance_support.h"
+#include "receipts_view.h"
 
 namespace darsova::testing {
 namespace {
@@ -35,12 +36,13 @@ class ReceiptsTabTest : public FinanceScreenTest {
 TEST_F(ReceiptsTabTest, AnEmptyPeriodShowsZerosAndEmptyTables) {
     auto c = viewer();
     ReceiptsTab tab(c);
+    const auto v = receipts_view(tab);
     tab.refresh();
-    EXPECT_EQ(tab.d1->date(), QDate(2025, 1, 1));
-    EXPECT_EQ(tab.d2->date(), QDate(2025, 1, 10));
-    EXPECT_EQ(tab.summary->text(),
+    EXPECT_EQ(v.d1->date(), QDate(2025, 1, 1));
+    EXPECT_EQ(v.d2->date(), QDate(2025, 1, 10));
+    EXPECT_EQ(v.summary->text(),
               tr("finance.receipts_summary", {{"total", fmt_money(Decimal(0))}, {"n", 0}, {"cancelled", 0}}));
-    for (const auto* t : {tab.t_mode, tab.t_cat, tab.t_subj, tab.t_day}) EXPECT_TRUE(shown(*t).empty());
+    for (const auto* t : {v.t_mode, v.t_cat, v.t_subj, v.t_day}) EXPECT_TRUE(shown(*t).empty());
 }
 
 TEST_F(ReceiptsTabTest, ThePeriodsAmountsByModeCategorySubjectAndDay) {
@@ -61,29 +63,31 @@ TEST_F(ReceiptsTabTest, ThePeriodsAmountsByModeCategorySubjectAndDay) {
 
     auto c = viewer();
     ReceiptsTab tab(c);
+    const auto v = receipts_view(tab);
     tab.refresh();
-    EXPECT_EQ(tab.summary->text(), tr("finance.receipts_summary",
-                                      {{"total", fmt_money(Decimal(300))}, {"n", 1}, {"cancelled", 1}}));
-    EXPECT_EQ(shown(*tab.t_mode),
+    EXPECT_EQ(v.summary->text(), tr("finance.receipts_summary",
+                                    {{"total", fmt_money(Decimal(300))}, {"n", 1}, {"cancelled", 1}}));
+    EXPECT_EQ(shown(*v.t_mode),
               (std::vector<QStringList>{{QString::fromUtf8("Espèces"), fmt_money(Decimal(300))}}));
-    EXPECT_EQ(shown(*tab.t_cat),
+    EXPECT_EQ(shown(*v.t_cat),
               (std::vector<QStringList>{{tr("finance.cat_SCOLARITE"), fmt_money(Decimal(300))}}));
-    EXPECT_EQ(shown(*tab.t_subj),
+    EXPECT_EQ(shown(*v.t_subj),
               (std::vector<QStringList>{{QString::fromUtf8("Mathématiques"), fmt_money(Decimal(300))}}));
-    EXPECT_EQ(shown(*tab.t_day), (std::vector<QStringList>{{"08/01/2025", fmt_money(Decimal(300))}}));
-    EXPECT_EQ(tab.t_day->model->rowCount(), 1);
+    EXPECT_EQ(shown(*v.t_day), (std::vector<QStringList>{{"08/01/2025", fmt_money(Decimal(300))}}));
+    EXPECT_EQ(v.t_day->model->rowCount(), 1);
 }
 
 // Printing takes the dates in the fields, not those of the statement on show.
 TEST_F(ReceiptsTabTest, PrintWritesTheStatementOfTheDatesShownAndOpensIt) {
     auto c = viewer();
     ReceiptsTab tab(c);
+    const auto v = receipts_view(tab);
     tab.refresh();
-    tab.d1->setDate(QDate(2024, 12, 1));
+    v.d1->setDate(QDate(2024, 12, 1));
     QTemporaryDir dir;
     const QString file = dir.filePath("etat.pdf");
     prompts.answer_file(file);
-    tab.btn_print->click();
+    v.btn_print->click();
     ui::components::wait_for_background();  // the document is built off the window's thread
     ASSERT_EQ(prompts.calls(PromptKind::SaveFile).size(), 1u);
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
@@ -98,7 +102,7 @@ TEST_F(ReceiptsTabTest, PrintWritesTheStatementOfTheDatesShownAndOpensIt) {
 
     auto clerk = ctx({"finances.voir"});
     ReceiptsTab limited(clerk);
-    EXPECT_FALSE(limited.btn_print->isEnabled());
+    EXPECT_FALSE(receipts_view(limited).btn_print->isEnabled());
 }
 
 }  // namespace

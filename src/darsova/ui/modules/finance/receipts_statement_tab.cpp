@@ -11,6 +11,7 @@
 #include "darsova/services/finance/reads.h"
 #include "darsova/services/finance/receivables.h"
 #include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/finance/finance_fields.h"
@@ -57,6 +58,7 @@ ReceiptsTab::ReceiptsTab(components::AppContext& context, QWidget* parent) : QWi
 
     summary = new QLabel;
     summary->setObjectName(QStringLiteral("SectionTitle"));
+    components::own_name(summary, "receipts_summary");
     layout->addWidget(summary);
 
     auto* grid = new QGridLayout;

@@ -19,21 +19,23 @@ class ReceiptsTab : public QWidget, public Page {
   public:
     explicit ReceiptsTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
-    components::AppContext& ctx;
-    QDateEdit* d1 = nullptr;
-    QDateEdit* d2 = nullptr;
-    QPushButton* btn_print = nullptr;
-    QLabel* summary = nullptr;
-    components::DataTable* t_mode = nullptr;  // row identifier: the mode's code
-    components::DataTable* t_cat = nullptr;   // the category code
-    components::DataTable* t_subj = nullptr;  // the subject's label
-    components::DataTable* t_day = nullptr;   // the day, ISO
-
     // One read of the period shown; a failed read keeps what was shown.
     void refresh() override;
 
   public slots:
     void pdf();
+
+  private:
+    // Tests and benchmarks find the widgets by their names.
+    components::AppContext& ctx;
+    QDateEdit* d1 = nullptr;                  // "receipts_from"
+    QDateEdit* d2 = nullptr;                  // "receipts_to"
+    QPushButton* btn_print = nullptr;         // "receipts_print"
+    QLabel* summary = nullptr;                // "SectionTitle" (the theme's), own name "receipts_summary"
+    components::DataTable* t_mode = nullptr;  // "receipts_by_mode", row identifier: the mode's code
+    components::DataTable* t_cat = nullptr;   // "receipts_by_category", the category code
+    components::DataTable* t_subj = nullptr;  // "receipts_by_subject", the subject's label
+    components::DataTable* t_day = nullptr;   // "receipts_by_day", the day, ISO
 };
 
 }  // namespace darsova::ui::finance
