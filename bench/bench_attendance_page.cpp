@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <chrono>
 #include <exception>
@@ -26,10 +27,13 @@
 
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/attendance/attendance_page.h"
 #include "darsova/ui/modules/attendance/search_tab.h"
+#include "darsova/ui/modules/attendance/stat_chip.h"
 #include "darsova/ui/modules/attendance/student_absences_tab.h"
 #include "named_widget.h"
 #include "window_fixture.h"
@@ -111,6 +115,14 @@ void BM_RollCallOpen(benchmark::State& state) {
     if (prompts.calls().size() || students == 0) state.SkipWithError("the roll call did not open");
 }
 
+// The count on the search tab's marks chip, found by its caption as the user finds it.
+QString marks_chip(const SearchTab& tab) {
+    const QString caption = i18n::tr("attendance.chip_marks");
+    for (const auto* chip : tab.findChildren<ui::attendance::StatChip*>())
+        if (chip->caption() == caption) return chip->value->text();
+    throw std::runtime_error("no chip captioned with the marks");
+}
+
 // The search tab brought to the front, the school year and the marks chosen, then each run a
 // click on its search button, to the page's paint with the result (the search runs off the
 // window's thread under its progress dialog).
@@ -123,16 +135,18 @@ void search_year(benchmark::State& state, const QString& marks) {
         auto* page = attendance_page(*w);
         SearchTab* tab = page->search();
         bring_tab_to_front(*w, page->tabs, tab);
-        tab->d1->setDate(QDate(2024, 9, 1));
-        tab->d2->setDate(QDate(2025, 6, 30));
-        tab->status->setCurrentIndex(tab->status->findData(marks));
+        named_widget<QDateEdit>(*tab, "search_from")->setDate(QDate(2024, 9, 1));
+        named_widget<QDateEdit>(*tab, "search_to")->setDate(QDate(2025, 6, 30));
+        auto* status = named_widget<QComboBox>(*tab, "search_status");
+        status->setCurrentIndex(status->findData(marks));
+        auto* search = named_widget<QPushButton>(*tab, "search_button");
         for (auto _ : state) {
             const auto started = std::chrono::steady_clock::now();
-            act_until_painted([&] { tab->btn_search->click(); }, page_area(*w));
+            act_until_painted([&] { search->click(); }, page_area(*w));
             state.SetIterationTime(seconds_since(started));
         }
-        marks_counted = tab->chips[0]->value->text().toDouble();
-        rows = tab->table->model->rowCount();
+        marks_counted = marks_chip(*tab).toDouble();
+        rows = named_widget<ui::components::DataTable>(*tab, "search_table")->model->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
@@ -171,7 +185,7 @@ void BM_SearchTabShown(benchmark::State& state) {
             act_until_painted([&] { page->tabs->setCurrentIndex(search); }, page_area(*w));
             state.SetIterationTime(seconds_since(started));
         }
-        rows = tab->table->model->rowCount();
+        rows = named_widget<ui::components::DataTable>(*tab, "search_table")->model->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;

@@ -134,12 +134,13 @@ void BM_AbsenceSearch(benchmark::State& state) {
     ui::attendance::SearchTab tab(context());
     tab.show();
     tab.refresh();
-    tab.d1->setDate(kYearStart);
-    tab.d2->setDate(kYearEnd);
-    tab.status->setCurrentIndex(tab.status->findData(QStringLiteral("ALL")));
+    named_widget<QDateEdit>(tab, "search_from")->setDate(kYearStart);
+    named_widget<QDateEdit>(tab, "search_to")->setDate(kYearEnd);
+    auto* status = named_widget<QComboBox>(tab, "search_status");
+    status->setCurrentIndex(status->findData(QStringLiteral("ALL")));
     uc::wait_for_background();  // a change of filter may search at once
     window_blocked(state, "window blocked by the absence search over the year",
-                   [&] { return tab.btn_search; });
+                   [&] { return named_widget<QPushButton>(tab, "search_button"); });
 }
 
 void BM_ImportReading(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/attendance/search_tab.h"
+#include "search_view.h"
 #include "support/language_scope.h"
 
 namespace darsova::testing {
@@ -25,20 +26,22 @@ using ui::components::ScriptedPrompts;
 class SearchTabTest : public AttendanceScreenTest {
   protected:
     static void search(SearchTab& tab, QDate from, QDate to, const QString& status = QStringLiteral("ABS")) {
-        tab.d1->setDate(from);
-        tab.d2->setDate(to);
-        tab.status->setCurrentIndex(tab.status->findData(status));
-        tab.btn_search->click();
+        const auto v = search_view(tab);
+        v.d1->setDate(from);
+        v.d2->setDate(to);
+        v.status->setCurrentIndex(v.status->findData(status));
+        v.btn_search->click();
         ui::components::wait_for_background();  // the search runs off the window's thread
     }
     static QStringList chips(const SearchTab& tab) {
+        const auto v = search_view(tab);
         QStringList out;
-        for (const auto* chip : tab.chips)
+        for (const auto* chip : v.chips)
             if (!chip->isHidden()) out << chip->caption() + '=' + chip->value->text();
         return out;
     }
     static std::vector<QStringList> shown(const SearchTab& tab) {
-        return tab.table->rows_for_export().second;
+        return search_view(tab).table->rows_for_export().second;
     }
     // Stores one roll call of the slot on `day`: one mark per enrolment, in order.
     void roll_call(QDate day, const std::vector<std::pair<Id, QString>>& marks) {
@@ -83,8 +86,9 @@ TEST_F(SearchTabTest, MarksOfThePeriodWithCountsOverEveryMarkWhateverTheFilter) 
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     SearchTab tab(ctx);
+    const auto v = search_view(tab);
     tab.refresh();
-    EXPECT_EQ(tab.table->headers[3], i18n::tr("groups.name"));
+    EXPECT_EQ(v.table->headers[3], i18n::tr("groups.name"));
 
     // Both bounds included; the default filter leaves the present marks out, newest first.
     search(tab, QDate(2024, 9, 30), QDate(2024, 10, 7));
@@ -101,7 +105,7 @@ TEST_F(SearchTabTest, MarksOfThePeriodWithCountsOverEveryMarkWhateverTheFilter) 
                              i18n::tr("attendance.RETARD") + "=1", i18n::tr("attendance.JUSTIFIE") + "=1",
                              i18n::tr("statistics.rate") + "=80 %"};
     EXPECT_EQ(chips(tab), counts);
-    EXPECT_TRUE(tab.capped->isHidden());
+    EXPECT_TRUE(v.capped->isHidden());
 
     search(tab, QDate(2024, 9, 30), QDate(2024, 10, 7), "PRESENT");
     EXPECT_EQ(shown(tab).size(), 7u);
@@ -111,7 +115,7 @@ TEST_F(SearchTabTest, MarksOfThePeriodWithCountsOverEveryMarkWhateverTheFilter) 
 
     search(tab, QDate(2024, 10, 8), QDate(2024, 10, 1));  // start after end
     EXPECT_TRUE(shown(tab).empty());
-    EXPECT_EQ(tab.chips[4]->value->text(), QStringLiteral("0 %"));
+    EXPECT_EQ(chip(tab, "statistics.rate")->value->text(), QStringLiteral("0 %"));
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -127,13 +131,14 @@ TEST_F(SearchTabTest, TeacherAbsencesWithTheirFourChipsAndTheStudentFiltersHidde
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     SearchTab tab(ctx);
+    const auto v = search_view(tab);
     tab.refresh();
-    tab.kind->setCurrentIndex(tab.kind->findData(QStringLiteral("T")));
+    v.kind->setCurrentIndex(v.kind->findData(QStringLiteral("T")));
     ui::components::wait_for_background();  // the search runs off the window's thread
-    EXPECT_TRUE(tab.group->isHidden());
-    EXPECT_TRUE(tab.status->isHidden());
-    EXPECT_FALSE(tab.teacher->isHidden());
-    EXPECT_EQ(tab.table->headers[2], i18n::tr("attendance.teacher_col"));
+    EXPECT_TRUE(v.group->isHidden());
+    EXPECT_TRUE(v.status->isHidden());
+    EXPECT_FALSE(v.teacher->isHidden());
+    EXPECT_EQ(v.table->headers[2], i18n::tr("attendance.teacher_col"));
     EXPECT_EQ(shown(tab).size(), 3u);
     EXPECT_EQ(chips(tab),
               (QStringList{i18n::tr("attendance.absent_col") + "=3",
@@ -141,12 +146,12 @@ TEST_F(SearchTabTest, TeacherAbsencesWithTheirFourChipsAndTheStudentFiltersHidde
                            i18n::tr("attendance.teachers_concerned") + "=2"}));
     EXPECT_EQ(shown(tab)[2][5], QStringLiteral("Maladie"));
 
-    tab.teacher->setCurrentIndex(tab.teacher->findData(QVariant::fromValue<qlonglong>(other)));
-    tab.btn_search->click();
+    v.teacher->setCurrentIndex(v.teacher->findData(QVariant::fromValue<qlonglong>(other)));
+    v.btn_search->click();
     ui::components::wait_for_background();  // the search runs off the window's thread
     EXPECT_EQ(shown(tab).size(), 1u);
 
-    tab.kind->setCurrentIndex(tab.kind->findData(QStringLiteral("E")));
+    v.kind->setCurrentIndex(v.kind->findData(QStringLiteral("E")));
     ui::components::wait_for_background();  // the search runs off the window's thread
     EXPECT_EQ(chips(tab).size(), 5);
     EXPECT_TRUE(prompts.calls().empty());
@@ -158,6 +163,7 @@ TEST_F(SearchTabTest, AYearOfMarksIsReadInAFixedNumberOfQueriesAndTheTableShowsT
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     SearchTab tab(ctx);
+    const auto v = search_view(tab);
     tab.refresh();
     sqlite3* handle = read([](db::Session& s) { return s.connection().handle(); });
     const auto statements = [&] {
@@ -176,16 +182,17 @@ TEST_F(SearchTabTest, AYearOfMarksIsReadInAFixedNumberOfQueriesAndTheTableShowsT
     bulk_marks({e[0]}, QDate(2024, 1, 1), 2, "ABSENT");
     const int few = statements();
     EXPECT_GT(few, 0);
-    EXPECT_TRUE(tab.capped->isHidden());
+    EXPECT_TRUE(v.capped->isHidden());
 
     bulk_marks(e, QDate(2024, 2, 1), 49, "PRESENT");  // 2,009 more marks
     EXPECT_EQ(statements(), few);
     ASSERT_EQ(shown(tab).size(), static_cast<std::size_t>(SearchTab::MAX_ROWS));
     EXPECT_EQ(shown(tab)[0][0], QStringLiteral("20/03/2024"));  // the newest day first
-    EXPECT_FALSE(tab.capped->isHidden());
-    EXPECT_EQ(tab.capped->text(),
+    EXPECT_FALSE(v.capped->isHidden());
+    EXPECT_EQ(v.capped->text(),
               i18n::tr("attendance.results_capped", {{"total", 2011}, {"shown", SearchTab::MAX_ROWS}}));
-    EXPECT_EQ(tab.chips[0]->value->text(), QStringLiteral("2011"));  // the chips count them all
+    // The chips count them all.
+    EXPECT_EQ(chip(tab, "attendance.chip_marks")->value->text(), QStringLiteral("2011"));
 }
 
 TEST_F(SearchTabTest, ExportWritesTheRowsShownUnderTheKindsHeadersAndNeedsTheRight) {
@@ -195,16 +202,17 @@ TEST_F(SearchTabTest, ExportWritesTheRowsShownUnderTheKindsHeadersAndNeedsTheRig
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     SearchTab none(ctx);
-    EXPECT_FALSE(none.btn_export->isEnabled());
+    EXPECT_FALSE(search_view(none).btn_export->isEnabled());
     auto exporter = context({"presences.voir", "documents.exporter"});
     SearchTab tab(exporter);
+    const auto v = search_view(tab);
     tab.refresh();
     search(tab, QDate(2024, 10, 1), QDate(2024, 10, 7));
-    tab.table->search->setText(QStringLiteral("Bennani"));
+    v.table->search->setText(QStringLiteral("Bennani"));
     QTemporaryDir dir;
     const QString path = dir.filePath("absences.xlsx");
     prompts.answer_file(path);
-    tab.btn_export->click();
+    v.btn_export->click();
     ui::components::wait_for_background();  // the document is built off the window's thread
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
               QDir(config::data_dir()).filePath(QStringLiteral("exports/absences.xlsx")));
@@ -228,11 +236,12 @@ TEST_F(SearchTabTest, ARemarkKeepsItsValueAndUnitInOrderInArabic) {
     auto ctx = context(kAttendancePermissions);
     const CatalogueLanguage speaking(QStringLiteral("ar"));
     SearchTab tab(ctx);
+    const auto v = search_view(tab);
     tab.refresh();
     search(tab, QDate(2024, 10, 1), QDate(2024, 10, 7));
 
     std::map<QString, QString> on_screen, exported;
-    const auto* model = tab.table->view->model();
+    const auto* model = v.table->view->model();
     for (int r = 0; r < model->rowCount(); ++r)
         on_screen[model->index(r, 2).data().toString()] = model->index(r, 5).data().toString();
     for (const auto& row : shown(tab)) exported[row[2]] = row[5];
@@ -252,26 +261,27 @@ TEST_F(SearchTabTest, AFailedStudentSearchKeepsWhatWasShownAFailedTeacherSearchE
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     SearchTab tab(ctx);
+    const auto v = search_view(tab);
     tab.refresh();
     search(tab, QDate(2024, 10, 1), QDate(2024, 10, 7));
     hide_table("PRESENCES");
-    tab.btn_search->click();
+    v.btn_search->click();
     ui::components::wait_for_background();  // the search runs off the window's thread
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_EQ(shown(tab).size(), 1u);
-    EXPECT_EQ(tab.chips[0]->value->text(), QStringLiteral("1"));
+    EXPECT_EQ(chip(tab, "attendance.chip_marks")->value->text(), QStringLiteral("1"));
     restore_table("PRESENCES");
 
-    tab.kind->setCurrentIndex(tab.kind->findData(QStringLiteral("T")));
+    v.kind->setCurrentIndex(v.kind->findData(QStringLiteral("T")));
     ui::components::wait_for_background();  // the search runs off the window's thread
     ASSERT_EQ(shown(tab).size(), 1u);
     hide_table("ABSENCES_ENSEIGNANTS");
-    tab.btn_search->click();
+    v.btn_search->click();
     ui::components::wait_for_background();  // the search runs off the window's thread
     restore_table("ABSENCES_ENSEIGNANTS");
     EXPECT_EQ(prompts.count(PromptKind::Critical), 2);
     EXPECT_TRUE(shown(tab).empty());
-    EXPECT_EQ(tab.chips[0]->value->text(), QStringLiteral("0"));
+    EXPECT_EQ(chip(tab, "attendance.absent_col")->value->text(), QStringLiteral("0"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/screen_texts.h"
 #include "darsova/ui/components/widgets.h"
@@ -156,7 +157,7 @@ SearchTab::SearchTab(components::AppContext& context, QWidget* parent) : QWidget
     for (const QString& code : att::STATUSES) statuses.push_back({i18n::tr("attendance." + code), code});
     statuses.push_back({i18n::tr("common.all"), QStringLiteral("ALL")});
     components::fill_combo(status, statuses);
-    btn_search = components::primary_button(i18n::tr("common.search"));
+    btn_search = components::own_name(components::primary_button(i18n::tr("common.search")), "search_button");
     btn_search->setParent(filters);
     for (QWidget* w : std::initializer_list<QWidget*>{group, teacher, status, btn_search}) flow->addWidget(w);
     layout->addWidget(filters);
@@ -178,7 +179,8 @@ SearchTab::SearchTab(components::AppContext& context, QWidget* parent) : QWidget
     }
     chip_row->addStretch();
 
-    capped = named(new QLabel(this), "search_capped");
+    // Shown only when the result holds more rows than the table shows.
+    capped = components::own_name(new QLabel(this), "search_capped");
     capped->setObjectName(QStringLiteral("Muted"));
     capped->setWordWrap(true);
     capped->hide();

@@ -31,26 +31,26 @@ class SearchTab : public QWidget, public Page {
     // Writes the rows as shown to a workbook the user picks.
     void export_rows();
 
-    components::AppContext& ctx;
-    QComboBox* kind = nullptr;
-    QDateEdit* d1 = nullptr;
-    QDateEdit* d2 = nullptr;
-    QComboBox* group = nullptr;
-    QComboBox* teacher = nullptr;
-    QComboBox* status = nullptr;
-    QPushButton* btn_search = nullptr;
-    std::vector<StatChip*> chips;
-    // Shown only when the result holds more rows than the table shows.
-    QLabel* capped = nullptr;
-    components::DataTable* table = nullptr;
-    QPushButton* btn_export = nullptr;
-
     // What one search asks and reads (defined with the tab's code).
     struct StudentQuery;
     struct StudentResult;
     struct TeacherResult;
 
   private:
+    // Tests and benchmarks find the widgets by their names, the chips by their captions.
+    components::AppContext& ctx;
+    QComboBox* kind = nullptr;               // "search_kind"
+    QDateEdit* d1 = nullptr;                 // "search_from"
+    QDateEdit* d2 = nullptr;                 // "search_to"
+    QComboBox* group = nullptr;              // "search_group"
+    QComboBox* teacher = nullptr;            // "search_teacher"
+    QComboBox* status = nullptr;             // "search_status"
+    QPushButton* btn_search = nullptr;       // "Primary" (the theme's), own name "search_button"
+    std::vector<StatChip*> chips;            // in their row's order, captioned after each search
+    QLabel* capped = nullptr;                // "Muted" (the theme's), own name "search_capped"
+    components::DataTable* table = nullptr;  // "search_table"
+    QPushButton* btn_export = nullptr;       // "search_export"
+
     bool students_kind() const;
     void _kind_changed();
     // The result of the current kind and filters, in one read.
