@@ -13,6 +13,7 @@
 #include "darsova/services/pedagogy/structure.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/modules/expenses/staff_cost_tab.h"
 #include "expenses_support.h"
 #include "support/actors.h"
@@ -151,6 +152,54 @@ TEST_F(StaffCostTabTest, EachPopulationShowsOnlyWithItsPayRightAndDriversOnlyWit
             EXPECT_EQ(combined, denied());
         EXPECT_EQ(prompts.calls().size(), 0u);
     }
+}
+
+// Lines of one month that differ in every shown text: each keeps its own population, detail,
+// amounts and state, none takes another line's (the texts are made once per distinct value).
+TEST_F(StaffCostTabTest, EachLineShowsItsOwnDetailAmountsAndState) {
+    clock::FixedClock at(NOW);
+    set_transport(true);
+    QString waiting, nadia, omar;
+    write([&](db::Session& s) {
+        models::Enseignant t;
+        t.code = QStringLiteral("E-2");
+        t.nom = QStringLiteral("Amrani");
+        t.prenom = QStringLiteral("Karim");
+        t.nom_latin = t.nom;
+        db::insert(s, t);
+        waiting = t.nom_complet();
+        models::PeriodeRemunerationEnseignant p;
+        p.enseignant_id = t.id;
+        p.mois = QStringLiteral("2026-03");
+        db::insert(s, p);  // not computed yet: owes nothing so far
+        nadia = db::select<models::Enseignant>(s, "WHERE code = 'E-1'").at(0).nom_complet();
+        omar = db::select<models::Chauffeur>(s, "WHERE code = 'CH-1'").at(0).nom_complet();
+    });
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    OverviewTab tab(ctx);
+    tab.refresh();
+    namespace uc = ui::components;
+    const auto money = [](const char* amount) { return uc::fmt_money(Decimal::from_string(amount)); };
+    const QString teacher = i18n::tr("overview.pop_ENSEIGNANT"), driver = i18n::tr("overview.pop_CHAUFFEUR");
+    const QString fixed = i18n::tr("overview.fixed_salary");
+    const QString month = QStringLiteral("2026-03");
+    const std::vector<QStringList> expected = {
+        {teacher, waiting, month, fixed, money("0"), money("0"), money("0"), money("0"),
+         uc::pay_status_text(QStringLiteral("NON_CALCULEE"))},
+        {teacher, nadia, month, i18n::tr("payroll.mode_MENSUEL"), money("4000"), money("0"), money("0"),
+         money("4000"), uc::pay_status_text(QStringLiteral("NON_PAYE"))},
+        {driver, omar, month, fixed, money("2500"), money("0"), money("0"), money("2500"),
+         uc::pay_status_text(QStringLiteral("NON_PAYE"))},
+    };
+    ASSERT_EQ(tab.table->model->rowCount(), static_cast<int>(expected.size()));
+    for (int r = 0; r < tab.table->model->rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        QStringList shown;
+        for (int c = 0; c < tab.table->model->columnCount(); ++c) shown << *tab.table->model->text(r, c);
+        EXPECT_EQ(shown, expected[static_cast<std::size_t>(r)]);
+    }
+    EXPECT_EQ(prompts.calls().size(), 0u);
 }
 
 TEST_F(StaffCostTabTest, ThePrintButtonNeedsTheDocumentsRightAndWritesTheStatementOfTheMonths) {

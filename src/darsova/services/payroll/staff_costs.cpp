@@ -1,8 +1,11 @@
 #include "darsova/services/payroll/staff_costs.h"
 
+#include <QByteArray>
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
@@ -29,12 +32,23 @@ std::set<QString> month_keys(const std::vector<QString>& months) {
     return out;
 }
 
-// Names by code point (UTF-8 bytes compare in code-point order), no locale collation.
+// Names by code point (UTF-8 bytes compare in code-point order), no locale collation. Each name
+// is encoded once: encoding both names in every comparison was most of the sort of a year's
+// thousands of lines.
 void sort_lines(std::vector<StaffLine>& lines) {
-    std::stable_sort(lines.begin(), lines.end(), [](const StaffLine& a, const StaffLine& b) {
-        if (a.mois != b.mois) return a.mois < b.mois;
-        return a.person.toUtf8() < b.person.toUtf8();
+    std::vector<std::pair<QByteArray, std::size_t>> keys;
+    keys.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) keys.emplace_back(lines[i].person.toUtf8(), i);
+    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        const QString& ma = lines[a.second].mois;
+        const QString& mb = lines[b.second].mois;
+        if (ma != mb) return ma < mb;
+        return a.first < b.first;
     });
+    std::vector<StaffLine> sorted;
+    sorted.reserve(lines.size());
+    for (const auto& key : keys) sorted.push_back(std::move(lines[key.second]));
+    lines = std::move(sorted);
 }
 
 // Every person's full name, archived ones too (their past months stay listed), in one read.

@@ -13,6 +13,7 @@
 #include "darsova/services/payroll/staff_costs.h"
 #include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
@@ -45,19 +46,27 @@ QString card_text(const prl::Totals& t, bool shown) {
            QStringLiteral("<br>") + line("overview.open_advances", t.open_advances, false);
 }
 
-std::vector<i18n::Value> line_cells(const prl::StaffLine& l) {
-    const QString detail = l.population == QLatin1String("ENSEIGNANT") && !l.detail.isEmpty()
-                               ? i18n::tr(QStringLiteral("payroll.mode_%1").arg(l.detail))
-                               : i18n::tr("overview.fixed_salary");
-    return {i18n::tr(QStringLiteral("overview.pop_%1").arg(l.population)),
-            l.person,
-            l.mois,
-            detail,
-            components::fmt_money(l.due),
-            components::fmt_money(l.advances),
-            components::fmt_money(l.paid),
-            components::fmt_money(l.rest()),
-            components::pay_status_text(l.status)};
+// A line's texts written into the table's cells; a year holds thousands of lines sharing a few
+// dozen amounts, pay modes and states, each text made once per distinct value.
+void write_line(components::CellTexts& texts, const prl::StaffLine& l, QString* cell) {
+    const bool by_mode = l.population == QLatin1String("ENSEIGNANT") && !l.detail.isEmpty();
+    cell[0] = texts.text(QStringLiteral("pop/") + l.population, [&](const QString&) {
+        return i18n::tr(QStringLiteral("overview.pop_%1").arg(l.population));
+    });
+    cell[1] = l.person;
+    cell[2] = l.mois;
+    cell[3] = by_mode ? texts.text(QStringLiteral("mode/") + l.detail,
+                                   [&](const QString&) {
+                                       return i18n::tr(QStringLiteral("payroll.mode_%1").arg(l.detail));
+                                   })
+                      : texts.text(QStringLiteral("fixed"),
+                                   [](const QString&) { return i18n::tr("overview.fixed_salary"); });
+    cell[4] = texts.money(l.due);
+    cell[5] = texts.money(l.advances);
+    cell[6] = texts.money(l.paid);
+    cell[7] = texts.money(l.rest());
+    cell[8] = texts.text(QStringLiteral("status/") + l.status,
+                         [&](const QString&) { return components::pay_status_text(l.status); });
 }
 
 }  // namespace
@@ -152,12 +161,13 @@ void OverviewTab::refresh() {
             ->setText(card_text(report->teachers_total, report->show_teachers));
     }
 
-    std::vector<components::TableRow> rows;
-    int position = 0;
-    for (const auto& l : report->teachers) rows.emplace_back(position++, line_cells(l));
-    if (transport)
-        for (const auto& l : report->drivers) rows.emplace_back(position++, line_cells(l));
-    table->set_rows(std::move(rows));
+    const std::size_t teachers = report->teachers.size();
+    const std::size_t count = teachers + (transport ? report->drivers.size() : 0);
+    components::CellTexts texts;
+    table->set_texts(count, [&](std::size_t i, QVariant& id, QString* cell) {
+        id = QVariant::fromValue(static_cast<qlonglong>(i));
+        write_line(texts, i < teachers ? report->teachers[i] : report->drivers[i - teachers], cell);
+    });
 }
 
 void OverviewTab::print_report() {
