@@ -159,6 +159,21 @@ QString version(const QString& path) {
     return st.step() ? st.column_text(0) : QString();
 }
 
+// A database file left at the program's first revision, with `rows` (statements) added to it.
+void at_first_revision(const QString& path, const std::vector<std::string>& rows = {}) {
+    const auto chain = db::revisions(QDir(config::resource_dir()).filePath("database/migrations"));
+    ASSERT_GE(chain.size(), 2u);
+    db::Connection c(path);
+    QFile f(chain.front().path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    c.exec("BEGIN");
+    c.exec(QString::fromUtf8(f.readAll()).toStdString());
+    c.exec("CREATE TABLE alembic_version (version_num VARCHAR(32) NOT NULL PRIMARY KEY)");
+    c.exec(("INSERT INTO alembic_version VALUES ('" + chain.front().id + "')").toStdString());
+    for (const auto& row : rows) c.exec(row);
+    c.exec("COMMIT");
+}
+
 TEST(Migrations, EmptyFolderGivesTheNewestRevisionOnce) {
     testing::TempDataDir data;
     db::bootstrap();
@@ -203,19 +218,9 @@ TEST(Migrations, TwoScriptsOfOneNumberAreRefused) {
 
 TEST(Migrations, OlderRevisionUpgradesInPlaceKeepingItsRows) {
     testing::TempDataDir data;
-    const auto chain = db::revisions(QDir(config::resource_dir()).filePath("database/migrations"));
-    ASSERT_GE(chain.size(), 1u);
-    {
-        db::Connection c(data.db_path());
-        QFile f(chain.front().path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        c.exec("BEGIN");
-        c.exec(QString::fromUtf8(f.readAll()).toStdString());
-        c.exec("CREATE TABLE alembic_version (version_num VARCHAR(32) NOT NULL PRIMARY KEY)");
-        c.exec(("INSERT INTO alembic_version VALUES ('" + chain.front().id + "')").toStdString());
-        c.exec("INSERT INTO \"PARAMETRES\" (cle, valeur) VALUES ('centre.nom', 'Centre Nour')");
-        c.exec("COMMIT");
-    }
+    at_first_revision(data.db_path(),
+                      {"INSERT INTO \"PARAMETRES\" (cle, valeur) VALUES ('centre.nom', 'Centre Nour')"});
+    if (HasFatalFailure()) return;
     db::upgrade_to_head();
     EXPECT_EQ(version(data.db_path()), db::head_revision());
     db::Connection c(data.db_path());
@@ -228,18 +233,8 @@ TEST(Migrations, OlderRevisionUpgradesInPlaceKeepingItsRows) {
 // new schema; it is set up as every connection of the engine, foreign keys enforced.
 TEST(Migrations, TheFirstSessionAfterAStartUpgradingTheFileSeesTheNewSchemaWithThePragmas) {
     testing::TempDataDir data;
-    const auto chain = db::revisions(QDir(config::resource_dir()).filePath("database/migrations"));
-    ASSERT_GE(chain.size(), 2u);
-    {
-        db::Connection c(data.db_path());
-        QFile f(chain.front().path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        c.exec("BEGIN");
-        c.exec(QString::fromUtf8(f.readAll()).toStdString());
-        c.exec("CREATE TABLE alembic_version (version_num VARCHAR(32) NOT NULL PRIMARY KEY)");
-        c.exec(("INSERT INTO alembic_version VALUES ('" + chain.front().id + "')").toStdString());
-        c.exec("COMMIT");
-    }
+    at_first_revision(data.db_path());
+    if (HasFatalFailure()) return;
     const int opened_before = db::Connection(data.db_path()).serial();
     db::bootstrap();
     db::session_scope(db::Write, [&](db::Session& s) {
