@@ -8,6 +8,8 @@
 //                          timed to the dialog's next paint.
 #include <benchmark/benchmark.h>
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QString>
 #include <chrono>
 #include <exception>
@@ -18,18 +20,24 @@
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
 #include "darsova/services/settings/settings.h"
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/transport/enrolment_dialog.h"
 #include "darsova/ui/modules/transport/groups_tab.h"
 #include "darsova/ui/modules/transport/transport_page.h"
 #include "declared_row.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
 namespace {
 
 using ui::transport::TransportPage;
+
+ui::components::DataTable* groups_table(TransportPage& page) {
+    return named_widget<ui::components::DataTable>(*page.groups(), "transport_groups_table");
+}
 
 struct OpenedPage {
     std::unique_ptr<ui::MainWindow> window;
@@ -47,9 +55,9 @@ OpenedPage open_groups() {
     navigate_ms(*out.window, key);
     out.page = dynamic_cast<TransportPage*>(out.window->pages.at(key));
     if (!out.page) throw std::runtime_error("unexpected page class");
-    auto* groups = out.page->groups();
-    if (!groups->table->model->rowCount()) throw std::runtime_error("no transport group listed");
-    groups->table->view->selectRow(0);
+    auto* groups = groups_table(*out.page);
+    if (!groups->model->rowCount()) throw std::runtime_error("no transport group listed");
+    groups->view->selectRow(0);
     return out;
 }
 
@@ -63,7 +71,8 @@ void BM_TransportPageOpen(benchmark::State& state) {
             state.ResumeTiming();
             state.SetIterationTime(navigate_ms(*opened.window, QStringLiteral("transport")) / 1000.0);
         }
-        if (!opened.page->groups()->students->model->rowCount())
+        if (!named_widget<ui::components::DataTable>(*opened.page->groups(), "transport_students_table")
+                 ->model->rowCount())
             throw std::runtime_error("the selected group lists no student");
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
@@ -77,21 +86,23 @@ void BM_EnrolmentKeystroke(benchmark::State& state) {
     ui::components::ScriptedPrompts prompts;
     try {
         auto opened = open_groups();
-        const QVariant group = opened.page->groups()->table->selected_id();
+        const QVariant group = groups_table(*opened.page)->selected_id();
         auto dialog = std::make_unique<ui::transport::EnrollDialog>(opened.window->ctx, group.toLongLong(),
                                                                     opened.page);
         if (!dialog->ready()) throw std::runtime_error("the enrolment dialog did not open");
         dialog->show();
+        auto* search = named_widget<QLineEdit>(*dialog, "search");
         const QString texts[] = {QStringLiteral("a"), QStringLiteral("al"), QStringLiteral("a")};
         std::size_t i = 0;
         for (auto _ : state) {
             const auto started = std::chrono::steady_clock::now();
-            act_until_painted([&] { dialog->search->setText(texts[i++ % std::size(texts)]); },
+            act_until_painted([&] { search->setText(texts[i++ % std::size(texts)]); },
                               [&] { return static_cast<QWidget*>(dialog.get()); });
             state.SetIterationTime(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         }
-        if (!dialog->student->count()) throw std::runtime_error("the search found no student");
+        if (!named_widget<QComboBox>(*dialog, "student")->count())
+            throw std::runtime_error("the search found no student");
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;

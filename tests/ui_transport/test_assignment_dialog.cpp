@@ -4,6 +4,7 @@
 
 #include "darsova/ui/modules/transport/assignment_dialog.h"
 #include "groups_support.h"
+#include "transport_dialogs_view.h"
 
 namespace darsova::testing::groups_ui {
 namespace {
@@ -36,19 +37,20 @@ TEST_F(AssignDialogTest, OffersActiveDriversAndVehiclesAfterNoneAndSavesTheChoic
     const Id van = vehicle(16, QStringLiteral("AB-123-CD"));
     auto ctx = context();
     AssignDialog dialog(ctx, group);
+    const auto v = assign_dialog_view(dialog);
     ASSERT_TRUE(dialog.ready());
     EXPECT_EQ(dialog.windowTitle(), i18n::tr("transport.assign_driver"));
-    ASSERT_EQ(dialog.driver->count(), 3);
-    EXPECT_EQ(dialog.driver->itemText(0), i18n::tr("common.none"));
-    EXPECT_EQ(dialog.driver->itemData(1).toLongLong(), amal);  // by family name
-    EXPECT_EQ(dialog.driver->itemData(2).toLongLong(), zaki);
-    EXPECT_EQ(dialog.driver->currentIndex(), 0);
-    EXPECT_EQ(dialog.vehicle->itemText(1),
+    ASSERT_EQ(v.driver->count(), 3);
+    EXPECT_EQ(v.driver->itemText(0), i18n::tr("common.none"));
+    EXPECT_EQ(v.driver->itemData(1).toLongLong(), amal);  // by family name
+    EXPECT_EQ(v.driver->itemData(2).toLongLong(), zaki);
+    EXPECT_EQ(v.driver->currentIndex(), 0);
+    EXPECT_EQ(v.vehicle->itemText(1),
               row<models::Vehicule>(van).code + QStringLiteral(" — AB-123-CD (16 pl.)"));
 
-    dialog.driver->setCurrentIndex(dialog.driver->findData(item(zaki)));
-    dialog.vehicle->setCurrentIndex(dialog.vehicle->findData(item(van)));
-    dialog.save_button->click();
+    v.driver->setCurrentIndex(v.driver->findData(item(zaki)));
+    v.vehicle->setCurrentIndex(v.vehicle->findData(item(van)));
+    v.save_button->click();
     ASSERT_EQ(prompts.count(PromptKind::Warn), 0);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const auto g = row<models::GroupeTransport>(group);
@@ -67,12 +69,13 @@ TEST_F(AssignDialogTest, SuspendedDriverStaysSelectedAndIsNotRemovedBySavingUnch
     status(zaki, QStringLiteral("SUSPENDU"));
     auto ctx = context();
     AssignDialog dialog(ctx, group);
+    const auto v = assign_dialog_view(dialog);
     ASSERT_TRUE(dialog.ready());
-    EXPECT_EQ(dialog.driver->currentData().toLongLong(), zaki);
-    EXPECT_EQ(dialog.driver->currentText(),
+    EXPECT_EQ(v.driver->currentData().toLongLong(), zaki);
+    EXPECT_EQ(v.driver->currentText(),
               i18n::tr("transport.driver_absent", {{QStringLiteral("name"), QStringLiteral("ZAKI Omar")}}));
-    EXPECT_EQ(dialog.vehicle->currentData().toLongLong(), van);
-    dialog.save_button->click();
+    EXPECT_EQ(v.vehicle->currentData().toLongLong(), van);
+    v.save_button->click();
     EXPECT_EQ(row<models::GroupeTransport>(group).chauffeur_id, std::optional<Id>(zaki));
     EXPECT_EQ(row<models::GroupeTransport>(group).vehicule_id, std::optional<Id>(van));
 }
@@ -81,8 +84,9 @@ TEST_F(AssignDialogTest, GroupThatCannotBeReadOpensNoDialog) {
     ScriptedPrompts prompts;
     auto ctx = context();
     AssignDialog dialog(ctx, 999);  // no such group
+    const auto v = assign_dialog_view(dialog);
     EXPECT_FALSE(dialog.ready());
-    EXPECT_FALSE(dialog.save_button->isEnabled());
+    EXPECT_FALSE(v.save_button->isEnabled());
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
 }
 

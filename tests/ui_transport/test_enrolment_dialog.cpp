@@ -6,6 +6,7 @@
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/modules/transport/enrolment_dialog.h"
 #include "groups_support.h"
+#include "transport_dialogs_view.h"
 
 namespace darsova::testing::groups_ui {
 namespace {
@@ -35,24 +36,25 @@ TEST_F(EnrollDialogTest, EnrolsOneWayWithAPickUpPointAndCreatesTheDues) {
     const Id salma = pupil(district_a, QStringLiteral("BERRADA"), false, QStringLiteral("Salma"));
     auto ctx = context();
     EnrollDialog dialog(ctx, std::nullopt);
+    const auto v = enroll_dialog_view(dialog);
     ASSERT_TRUE(dialog.ready());
-    EXPECT_EQ(dialog.student->count(), 2);
+    EXPECT_EQ(v.student->count(), 2);
 
-    dialog.search->setText(QStringLiteral("berr"));
-    ASSERT_EQ(dialog.student->count(), 1);
-    EXPECT_EQ(dialog.student->currentData().toLongLong(), salma);
-    EXPECT_EQ(dialog.group->currentData().toLongLong(), group);  // his district's group first
-    EXPECT_EQ(dialog.group->itemData(1).toLongLong(), other);
-    EXPECT_TRUE(dialog.group->itemText(1).endsWith(
-        QStringLiteral("(") + i18n::tr("transport.other_district") + QStringLiteral(")")));
-    EXPECT_EQ(dialog.info->text(), i18n::tr("transport.student_district",
-                                            {{QStringLiteral("district"), QStringLiteral("Hay Al Amal")}}));
-    ASSERT_EQ(dialog.point->count(), 3);  // none, then the circuit's points in route order
-    EXPECT_EQ(dialog.point->itemText(2), QStringLiteral("Circuit \u203A 2. Point 2"));
+    v.search->setText(QStringLiteral("berr"));
+    ASSERT_EQ(v.student->count(), 1);
+    EXPECT_EQ(v.student->currentData().toLongLong(), salma);
+    EXPECT_EQ(v.group->currentData().toLongLong(), group);  // his district's group first
+    EXPECT_EQ(v.group->itemData(1).toLongLong(), other);
+    EXPECT_TRUE(v.group->itemText(1).endsWith(QStringLiteral("(") + i18n::tr("transport.other_district") +
+                                              QStringLiteral(")")));
+    EXPECT_EQ(v.info->text(), i18n::tr("transport.student_district",
+                                       {{QStringLiteral("district"), QStringLiteral("Hay Al Amal")}}));
+    ASSERT_EQ(v.point->count(), 3);  // none, then the circuit's points in route order
+    EXPECT_EQ(v.point->itemText(2), QStringLiteral("Circuit \u203A 2. Point 2"));
 
-    pick(dialog.trip, QStringLiteral("ALLER"));
-    pick(dialog.point, item(stop));
-    dialog.save_button->click();
+    pick(v.trip, QStringLiteral("ALLER"));
+    pick(v.point, item(stop));
+    v.save_button->click();
     ASSERT_EQ(prompts.count(PromptKind::Warn), 0);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
@@ -82,14 +84,15 @@ TEST_F(EnrollDialogTest, KeepsTheUsersPickThroughLaterSearches) {
     pupil(district_b, QStringLiteral("AMRANI"), false, QStringLiteral("Zineb"));
     auto ctx = context();
     EnrollDialog dialog(ctx, preset);
-    EXPECT_EQ(dialog.group->currentData().toLongLong(), preset);
-    pick(dialog.group, item(chosen));
+    const auto v = enroll_dialog_view(dialog);
+    EXPECT_EQ(v.group->currentData().toLongLong(), preset);
+    pick(v.group, item(chosen));
     for (const char key : {'a', 'm', 'r'}) {
-        dialog.search->insert(QString(QLatin1Char(key)));
-        EXPECT_EQ(dialog.group->currentData().toLongLong(), chosen) << dialog.search->text().toStdString();
+        v.search->insert(QString(QLatin1Char(key)));
+        EXPECT_EQ(v.group->currentData().toLongLong(), chosen) << v.search->text().toStdString();
     }
-    dialog.student->setCurrentIndex(1);  // the other student
-    EXPECT_EQ(dialog.group->currentData().toLongLong(), chosen);
+    v.student->setCurrentIndex(1);  // the other student
+    EXPECT_EQ(v.group->currentData().toLongLong(), chosen);
 }
 
 // Names are data: a district named with markup reads as typed.
@@ -101,8 +104,9 @@ TEST_F(EnrollDialogTest, DistrictHoldingMarkupShowsAsTyped) {
     pupil(odd, QStringLiteral("CHAKIR"));
     auto ctx = context();
     EnrollDialog dialog(ctx, std::nullopt);
-    EXPECT_EQ(dialog.info->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(dialog.info->text().contains(name));
+    const auto v = enroll_dialog_view(dialog);
+    EXPECT_EQ(v.info->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(v.info->text().contains(name));
 }
 
 TEST_F(EnrollDialogTest, FailedProposalsReadKeepsTheDialogClosed) {

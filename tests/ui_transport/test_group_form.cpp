@@ -6,6 +6,7 @@
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/modules/transport/group_form.h"
 #include "groups_support.h"
+#include "groups_view.h"
 
 namespace darsova::testing::groups_ui {
 namespace {
@@ -20,22 +21,23 @@ TEST_F(GroupFormTest, NewGroupStartsWithTheFirstActiveDistrictAndStoresWhatWasTy
     sql(QStringLiteral("UPDATE QUARTIERS SET actif = 0 WHERE id = %1").arg(inactive));
     auto ctx = context();
     GroupForm form(ctx, std::nullopt);
+    const auto v = group_form_view(form);
     EXPECT_EQ(form.windowTitle(), i18n::tr("transport.new_group"));
-    EXPECT_EQ(form.district->currentData().toLongLong(), district_a);  // "Hay Al Amal" before "Maarif"
-    EXPECT_EQ(form.district->findData(QVariant::fromValue(static_cast<qlonglong>(inactive))), -1);
-    EXPECT_EQ(form.capacity->value(), 15);
-    EXPECT_EQ(form.fee->money(), Money::of(Decimal(0)));
+    EXPECT_EQ(v.district->currentData().toLongLong(), district_a);  // "Hay Al Amal" before "Maarif"
+    EXPECT_EQ(v.district->findData(QVariant::fromValue(static_cast<qlonglong>(inactive))), -1);
+    EXPECT_EQ(v.capacity->value(), 15);
+    EXPECT_EQ(v.fee->money(), Money::of(Decimal(0)));
 
-    form.district->setCurrentIndex(
-        form.district->findData(QVariant::fromValue(static_cast<qlonglong>(district_b))));
-    form.capacity->setValue(22);
-    form.fee->set_amount(Money::of(Decimal::from_string("150")));
-    form.remarks->setText(QStringLiteral("   "));
-    form.save_button->click();
+    v.district->setCurrentIndex(
+        v.district->findData(QVariant::fromValue(static_cast<qlonglong>(district_b))));
+    v.capacity->setValue(22);
+    v.fee->set_amount(Money::of(Decimal::from_string("150")));
+    v.remarks->setText(QStringLiteral("   "));
+    v.save_button->click();
     ASSERT_EQ(prompts.count(PromptKind::Warn), 0);
-    ASSERT_TRUE(form.group_id);
+    ASSERT_TRUE(form.group());
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    const auto g = row<models::GroupeTransport>(*form.group_id);
+    const auto g = row<models::GroupeTransport>(*form.group());
     EXPECT_EQ(g.quartier_id, district_b);
     EXPECT_EQ(g.capacite_maximale, 22);
     ASSERT_TRUE(g.tarif_mensuel);
@@ -50,11 +52,12 @@ TEST_F(GroupFormTest, SavedUnchangedKeepsItsDeactivatedDistrict) {
     sql(QStringLiteral("UPDATE QUARTIERS SET actif = 0 WHERE id = %1").arg(district_b));
     auto ctx = context();
     GroupForm form(ctx, group);
+    const auto v = group_form_view(form);
     EXPECT_EQ(form.windowTitle(), i18n::tr("transport.edit_group"));
-    EXPECT_EQ(form.district->currentData().toLongLong(), district_b);
-    EXPECT_EQ(form.district->currentText(), ui::components::not_offered_text(QStringLiteral("Maarif")));
-    EXPECT_EQ(form.fee->money(), Money::of(Decimal::from_string("275")));
-    form.save_button->click();
+    EXPECT_EQ(v.district->currentData().toLongLong(), district_b);
+    EXPECT_EQ(v.district->currentText(), ui::components::not_offered_text(QStringLiteral("Maarif")));
+    EXPECT_EQ(v.fee->money(), Money::of(Decimal::from_string("275")));
+    v.save_button->click();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
     EXPECT_EQ(form.result(), QDialog::Accepted);
     const auto g = row<models::GroupeTransport>(group);
@@ -70,7 +73,8 @@ TEST_F(GroupFormTest, FailedReadDisablesSave) {
     auto ctx = context();
     without_table(QStringLiteral("QUARTIERS"), [&] {
         GroupForm form(ctx, group);
-        EXPECT_FALSE(form.save_button->isEnabled());
+        const auto v = group_form_view(form);
+        EXPECT_FALSE(v.save_button->isEnabled());
         EXPECT_EQ(prompts.count(PromptKind::Critical), 1);  // the failure is shown once
     });
     EXPECT_EQ(row<models::GroupeTransport>(group).capacite_maximale, 12);
@@ -82,13 +86,14 @@ TEST_F(GroupFormTest, SecondGroupForADistrictIsRefusedAndTheFormStaysOpen) {
     transport_group(district_a);
     auto ctx = context();
     GroupForm form(ctx, std::nullopt);
-    form.capacity->setValue(9);
-    form.save_button->click();
+    const auto v = group_form_view(form);
+    v.capacity->setValue(9);
+    v.save_button->click();
     ASSERT_EQ(prompts.count(PromptKind::Warn), 1);
     EXPECT_EQ(prompts.calls(PromptKind::Warn)[0].text, i18n::tr("errors.transport_district_has_group"));
     EXPECT_NE(form.result(), QDialog::Accepted);
-    EXPECT_FALSE(form.group_id);
-    EXPECT_EQ(form.capacity->value(), 9);
+    EXPECT_FALSE(form.group());
+    EXPECT_EQ(v.capacity->value(), 9);
 }
 
 }  // namespace

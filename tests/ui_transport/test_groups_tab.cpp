@@ -14,6 +14,7 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/transport/groups_tab.h"
 #include "groups_support.h"
+#include "groups_view.h"
 #include "support/actors.h"
 
 namespace darsova::testing::groups_ui {
@@ -41,9 +42,10 @@ TEST_F(GroupsTabTest, GroupRowsShowFeeFallbackRoomAndStatus) {
     });
     auto ctx = context();
     GroupsTab tab(ctx);
-    EXPECT_TRUE(shown(tab.table).empty());  // built without reading
+    const auto v = groups_tab_view(tab);
+    EXPECT_TRUE(shown(v.table).empty());  // built without reading
     tab.refresh();
-    const auto rows = shown(tab.table);
+    const auto rows = shown(v.table);
     ASSERT_EQ(rows.size(), 3u);  // the archived group is not listed
     struct Case {
         Id group;
@@ -81,10 +83,11 @@ TEST_F(GroupsTabTest, StudentsOfTheSelectedGroup) {
     const auto reg = enroll(rider, group);
     auto ctx = context();
     GroupsTab tab(ctx);
+    const auto v = groups_tab_view(tab);
     tab.refresh();
-    EXPECT_TRUE(shown(tab.students).empty());  // no group selected yet
-    tab.table->select_id(group);
-    const auto rows = shown(tab.students);
+    EXPECT_TRUE(shown(v.students).empty());  // no group selected yet
+    v.table->select_id(group);
+    const auto rows = shown(v.students);
     ASSERT_EQ(rows.size(), 3u);
     const QString other_code = row<models::GroupeTransport>(elsewhere).code;
     EXPECT_EQ(rows[0][3], i18n::tr("transport.not_enrolled"));
@@ -94,17 +97,17 @@ TEST_F(GroupsTabTest, StudentsOfTheSelectedGroup) {
     EXPECT_EQ(rows[2][4], ui::components::fmt_money(reg.tarif_mensuel));
     EXPECT_EQ(rows[2][5], QStringLiteral("01/09/2024"));
     // A student without a registration here cannot be unenrolled from it.
-    tab.students->select_id(GroupsTab::student_key(waiting));
-    tab.btn_unenroll->click();
+    v.students->select_id(GroupsTab::student_key(waiting));
+    v.btn_unenroll->click();
     ASSERT_EQ(prompts.count(PromptKind::Info), 1);
     EXPECT_EQ(prompts.calls(PromptKind::Info)[0].text, i18n::tr("transport.select_student"));
     // A registered one is, with the reason asked and the question answered.
-    tab.students->select_id(reg.id);
+    v.students->select_id(reg.id);
     prompts.answer_text(QStringLiteral("déménagement")).answer_confirm(true);
-    tab.btn_unenroll->click();
+    v.btn_unenroll->click();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
     EXPECT_EQ(row<models::InscriptionTransport>(reg.id).statut, QStringLiteral("ANNULEE"));
-    EXPECT_EQ(shown(tab.students)[0][1], row<models::Eleve>(waiting).nom_complet());
+    EXPECT_EQ(shown(v.students)[0][1], row<models::Eleve>(waiting).nom_complet());
 }
 
 // Unregistered on the day the registration started: the reason is asked under the pupil's and the
@@ -119,13 +122,14 @@ TEST_F(GroupsTabTest, UnregisteringTheDayItStartedSaysTheMonthsDueIsKept) {
     const auto reg = enroll(rider, group, o);
     auto ctx = context();
     GroupsTab tab(ctx);
+    const auto v = groups_tab_view(tab);
     tab.refresh();
-    tab.table->select_id(group);
-    tab.students->select_id(reg.id);
+    v.table->select_id(group);
+    v.students->select_id(reg.id);
     const QString name = row<models::Eleve>(rider).nom_complet();
 
     prompts.answer_text(std::nullopt);  // kept
-    tab.btn_unenroll->click();
+    v.btn_unenroll->click();
     ASSERT_EQ(prompts.count(PromptKind::Text), 1);
     const auto asked = prompts.calls(PromptKind::Text)[0];
     EXPECT_TRUE(asked.extra.contains(name)) << asked.extra.toStdString();
@@ -135,7 +139,7 @@ TEST_F(GroupsTabTest, UnregisteringTheDayItStartedSaysTheMonthsDueIsKept) {
     EXPECT_EQ(row<models::InscriptionTransport>(reg.id).statut, QStringLiteral("ACTIVE"));
 
     prompts.answer_text(QStringLiteral("erreur de saisie")).answer_confirm(true);
-    tab.btn_unenroll->click();
+    v.btn_unenroll->click();
     ASSERT_EQ(prompts.count(PromptKind::Confirm), 1);
     const QString question = prompts.texts(PromptKind::Confirm)[0];
     EXPECT_TRUE(question.contains(name)) << question.toStdString();
@@ -161,23 +165,24 @@ TEST_F(GroupsTabTest, SearchLineShowsMarkupAsTypedAndSelectsTheGroup) {
     pupil(district_b, name, true, QStringLiteral("Idrissi"));
     auto ctx = context();
     GroupsTab tab(ctx);
+    const auto v = groups_tab_view(tab);
     tab.refresh();
-    tab.find->setText(QStringLiteral("nadia"));
-    tab.btn_find->click();
-    EXPECT_EQ(tab.find_result->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(tab.find_result->text().startsWith(name + QStringLiteral(" Idrissi")));
-    EXPECT_TRUE(tab.find_result->text().contains(i18n::tr("transport.no_driver")));
-    EXPECT_FALSE(tab.find_result->isHidden());
-    EXPECT_EQ(tab.table->selected_id().toLongLong(), group);
-    EXPECT_EQ(shown(tab.students).size(), 1u);
+    v.find->setText(QStringLiteral("nadia"));
+    v.btn_find->click();
+    EXPECT_EQ(v.find_result->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(v.find_result->text().startsWith(name + QStringLiteral(" Idrissi")));
+    EXPECT_TRUE(v.find_result->text().contains(i18n::tr("transport.no_driver")));
+    EXPECT_FALSE(v.find_result->isHidden());
+    EXPECT_EQ(v.table->selected_id().toLongLong(), group);
+    EXPECT_EQ(shown(v.students).size(), 1u);
 
-    tab.find->setText(QStringLiteral("personne"));
-    tab.btn_find->click();
-    EXPECT_EQ(tab.find_result->text(), i18n::tr("transport.find_none"));
-    EXPECT_EQ(tab.table->selected_id().toLongLong(), group);  // the selection stays
-    tab.find->setText(QStringLiteral("   "));
-    tab.btn_find->click();
-    EXPECT_TRUE(tab.find_result->isHidden());
+    v.find->setText(QStringLiteral("personne"));
+    v.btn_find->click();
+    EXPECT_EQ(v.find_result->text(), i18n::tr("transport.find_none"));
+    EXPECT_EQ(v.table->selected_id().toLongLong(), group);  // the selection stays
+    v.find->setText(QStringLiteral("   "));
+    v.btn_find->click();
+    EXPECT_TRUE(v.find_result->isHidden());
 }
 
 // The student found is the one chosen in his group's list, whether he rides in it or only lives
@@ -193,6 +198,7 @@ TEST_F(GroupsTabTest, SearchChoosesTheStudentFoundInHisGroupsList) {
         enroll(pupil(district_b, QStringLiteral("Salma"), true, QStringLiteral("Chraibi")), group);
     auto ctx = context();
     GroupsTab tab(ctx);
+    const auto v = groups_tab_view(tab);
     tab.refresh();
     struct Case {
         const char* typed;
@@ -202,13 +208,13 @@ TEST_F(GroupsTabTest, SearchChoosesTheStudentFoundInHisGroupsList) {
                                      {"Zineb", GroupsTab::student_key(waiting)},
                                      {"Omar", QVariant::fromValue<qlonglong>(first.id)}};
     for (const Case& c : cases) {
-        tab.table->select_id(other);
-        tab.find->setText(QString::fromLatin1(c.typed));
-        tab.btn_find->click();
-        EXPECT_EQ(tab.table->selected_id().toLongLong(), group) << c.typed;
-        EXPECT_EQ(tab.students->selected_id(), c.row) << c.typed;
-        EXPECT_TRUE(tab.students->view->selectionModel()->isRowSelected(
-            tab.students->view->currentIndex().row(), QModelIndex()))
+        v.table->select_id(other);
+        v.find->setText(QString::fromLatin1(c.typed));
+        v.btn_find->click();
+        EXPECT_EQ(v.table->selected_id().toLongLong(), group) << c.typed;
+        EXPECT_EQ(v.students->selected_id(), c.row) << c.typed;
+        EXPECT_TRUE(v.students->view->selectionModel()->isRowSelected(v.students->view->currentIndex().row(),
+                                                                      QModelIndex()))
             << c.typed;
     }
 }
@@ -222,16 +228,16 @@ TEST_F(GroupsTabTest, ManyStudentsFoundAreAllNamedInAFewLinesOfHeight) {
         pupil(district_a, QStringLiteral("Alami"), true, QString::fromLatin1(name));
     auto ctx = context();
     GroupsTab tab(ctx);
+    const auto v = groups_tab_view(tab);
     tab.resize(1000, 700);
     tab.show();
     tab.refresh();
-    tab.find->setText(QStringLiteral("Alami"));
-    tab.btn_find->click();
-    EXPECT_EQ(tab.table->selected_id().toLongLong(), group);
-    EXPECT_EQ(tab.find_result->text().split(QLatin1Char('\n')).size(), 5);
-    const int line = tab.find_result->fontMetrics().lineSpacing();
-    EXPECT_LE(tab.find_box->height(),
-              tab.find_result->heightForWidth(tab.find_box->viewport()->width()) - line);
+    v.find->setText(QStringLiteral("Alami"));
+    v.btn_find->click();
+    EXPECT_EQ(v.table->selected_id().toLongLong(), group);
+    EXPECT_EQ(v.find_result->text().split(QLatin1Char('\n')).size(), 5);
+    const int line = v.find_result->fontMetrics().lineSpacing();
+    EXPECT_LE(v.find_box->height(), v.find_result->heightForWidth(v.find_box->viewport()->width()) - line);
 }
 
 TEST_F(GroupsTabTest, ActionsOnTheSelectedGroup) {
@@ -241,24 +247,25 @@ TEST_F(GroupsTabTest, ActionsOnTheSelectedGroup) {
     pupil(district_a, QStringLiteral("BENNIS"), true);
     auto ctx = context();
     GroupsTab tab(ctx);
+    const auto v = groups_tab_view(tab);
     tab.refresh();
 
     // Without a selected group the actions that need one say so and do nothing.
-    for (QPushButton* b : {tab.btn_edit, tab.btn_assign, tab.btn_enroll_all, tab.btn_toggle, tab.btn_print}) {
+    for (QPushButton* b : {v.btn_edit, v.btn_assign, v.btn_enroll_all, v.btn_toggle, v.btn_print}) {
         b->click();
         ASSERT_EQ(prompts.count(PromptKind::Info), 1) << b->objectName().toStdString();
         EXPECT_EQ(prompts.calls(PromptKind::Info)[0].text, i18n::tr("transport.select_row"));
         prompts.reset();
     }
 
-    tab.table->select_id(group);
-    tab.btn_toggle->click();
+    v.table->select_id(group);
+    v.btn_toggle->click();
     EXPECT_EQ(row<models::GroupeTransport>(group).statut, QStringLiteral("FERME"));
-    tab.btn_toggle->click();
+    v.btn_toggle->click();
     EXPECT_EQ(row<models::GroupeTransport>(group).statut, QStringLiteral("ACTIF"));
 
     prompts.answer_confirm(true);
-    tab.btn_enroll_all->click();
+    v.btn_enroll_all->click();
     ASSERT_EQ(prompts.count(PromptKind::Confirm), 1);
     EXPECT_TRUE(prompts.calls(PromptKind::Confirm)[0].text.contains(QStringLiteral("2")));
     ASSERT_EQ(prompts.count(PromptKind::Info), 1);
@@ -269,7 +276,7 @@ TEST_F(GroupsTabTest, ActionsOnTheSelectedGroup) {
     // A typed name that is not a PDF is written with ".pdf" added.
     QTemporaryDir dir;
     prompts.answer_file(dir.filePath(QStringLiteral("liste.bat")));
-    tab.btn_print->click();
+    v.btn_print->click();
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("liste.bat.pdf"))));
@@ -291,12 +298,13 @@ TEST_F(GroupsTabTest, BulkEnrolmentNamesWhomItRegisters) {
         read([&](db::Session& s) { return ts::group_label(s, row<models::GroupeTransport>(group)); });
     auto ctx = context();
     GroupsTab tab(ctx);
+    const auto v = groups_tab_view(tab);
     tab.refresh();
-    tab.table->select_id(group);
+    v.table->select_id(group);
 
     prompts.answer_confirm(false);
     const auto before = tables();
-    tab.btn_enroll_all->click();
+    v.btn_enroll_all->click();
     ASSERT_EQ(prompts.count(PromptKind::Confirm), 1);
     EXPECT_EQ(prompts.calls(PromptKind::Confirm)[0].text,
               i18n::tr("transport.confirm_enroll",
@@ -309,7 +317,7 @@ TEST_F(GroupsTabTest, BulkEnrolmentNamesWhomItRegisters) {
     for (int i = 0; i < 12; ++i) pupil(district_a, QStringLiteral("CHAMI"), true, QString(QChar('a' + i)));
     prompts.reset();
     prompts.answer_confirm(true);
-    tab.btn_enroll_all->click();
+    v.btn_enroll_all->click();
     ASSERT_EQ(prompts.count(PromptKind::Confirm), 1);
     const QStringList lines = prompts.calls(PromptKind::Confirm)[0].text.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 14);  // the question, twelve names and the rest counted
@@ -336,10 +344,11 @@ TEST_F(GroupsTabTest, ButtonsFollowTheirOwnPermission) {
                           Case{every_permission_but({"documents.voir"}), true, false}}) {
         auto ctx = context(c.permissions);
         GroupsTab tab(ctx);
-        for (QPushButton* b : {tab.btn_new, tab.btn_edit, tab.btn_assign, tab.btn_enroll_all, tab.btn_enroll,
-                               tab.btn_unenroll, tab.btn_toggle})
+        const auto v = groups_tab_view(tab);
+        for (QPushButton* b : {v.btn_new, v.btn_edit, v.btn_assign, v.btn_enroll_all, v.btn_enroll,
+                               v.btn_unenroll, v.btn_toggle})
             EXPECT_EQ(b->isEnabled(), c.manage) << b->objectName().toStdString();
-        EXPECT_EQ(tab.btn_print->isEnabled(), c.print);
+        EXPECT_EQ(v.btn_print->isEnabled(), c.print);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "darsova/ui/modules/transport/groups_tab.h"
 #include "darsova/ui/modules/transport/transport_page.h"
 #include "groups_support.h"
+#include "groups_view.h"
 #include "support/statement_count.h"
 
 namespace darsova::testing::groups_ui {
@@ -37,7 +38,7 @@ TEST_F(TransportPageTest, TabsInOrderAndOnlyTheTabInFrontIsRead) {
 
     page.refresh();
     ASSERT_NE(page.groups(), nullptr);
-    EXPECT_EQ(page.groups()->table->rows_for_export().second.size(), 1u);
+    EXPECT_EQ(groups_tab_view(*page.groups()).table->rows_for_export().second.size(), 1u);
     EXPECT_FALSE(static_cast<ui::components::LazyTab*>(page.drivers_tab)->built());
     // Bringing the drivers tab forward builds and reads it, and leaves the groups as they were.
     const int on_switch = statements_run([&] { page.tabs->setCurrentWidget(page.drivers_tab); });
@@ -57,11 +58,11 @@ TEST_F(TransportPageTest, ReloadsReadAFixedNumberOfStatements) {
     const int first = statements_run([&] { page.refresh(); });
     EXPECT_GT(first, 0);
     EXPECT_EQ(statements_run([&] { page.refresh(); }), first);
-    page.groups()->table->select_id(group);
+    groups_tab_view(*page.groups()).table->select_id(group);
     const int with_students = statements_run([&] { page.refresh(); });
     for (int i = 0; i < 5; ++i) enroll(pupil(district_a, QStringLiteral("BENNANI"), true), group);
     EXPECT_EQ(statements_run([&] { page.refresh(); }), with_students);
-    EXPECT_EQ(page.groups()->students->rows_for_export().second.size(), 6u);
+    EXPECT_EQ(groups_tab_view(*page.groups()).students->rows_for_export().second.size(), 6u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "darsova/ui/window_fit.h"
 #include "darsova/ui/window_walk.h"
 #include "support/screens/screen_app.h"
+#include "ui_transport/groups_view.h"
 #include "window_fixture.h"
 
 namespace darsova::testing::window_ui {
@@ -64,15 +65,16 @@ TEST_P(WindowFitTest, TransportPassengersInSight) {
     settle_all();
     auto* tab = w->stack->currentWidget()->findChild<ui::transport::GroupsTab*>();
     ASSERT_TRUE(tab);
-    tab->table->select_id(tab->table->model->id(0));
+    const auto v = groups_tab_view(*tab);
+    v.table->select_id(v.table->model->id(0));
     settle_all();
-    ASSERT_GT(tab->students->proxy->rowCount(), 0);
-    tab->find->setText(tab->students->proxy->index(0, 1).data().toString());
-    tab->btn_find->click();
+    ASSERT_GT(v.students->proxy->rowCount(), 0);
+    v.find->setText(v.students->proxy->index(0, 1).data().toString());
+    v.btn_find->click();
     settle_all();
-    ASSERT_FALSE(tab->find_result->isHidden());
-    const int rows = tab->students->view->viewport()->height() /
-                     tab->students->view->verticalHeader()->defaultSectionSize();
+    ASSERT_FALSE(v.find_result->isHidden());
+    const int rows =
+        v.students->view->viewport()->height() / v.students->view->verticalHeader()->defaultSectionSize();
     EXPECT_GE(rows, screen_size().height() >= kLaptop.height() ? kPassengersInSight : kPassengersInSightLow)
         << rows << " rows in sight";
 }

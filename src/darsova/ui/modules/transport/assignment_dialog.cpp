@@ -8,6 +8,7 @@
 #include "darsova/services/transport/screen_reads.h"
 #include "darsova/services/transport/transport.h"
 #include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/transport/combo_ids.h"
@@ -60,7 +61,7 @@ AssignDialog::AssignDialog(components::AppContext& context, std::int64_t id, QWi
     form->addRow(i18n::tr("transport.vehicle"), vehicle);
     form->addRow(i18n::tr("transport.effective"), effective);
     if (ready_) state.loaded(this);
-    save_button = state.save_bar(this, layout, [this] { save(); });
+    save_button = components::own_name(state.save_bar(this, layout, [this] { save(); }), "assignment_save");
     if (!ready_) state.read_failed();
 }
 

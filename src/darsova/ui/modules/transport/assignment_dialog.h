@@ -23,15 +23,16 @@ class AssignDialog : public QDialog {
     // False when the group and the lists could not be read (shown): the dialog is not run.
     bool ready() const { return ready_; }
 
+  private:
+    // Tests find the widgets by their names.
     components::AppContext& ctx;
     std::int64_t group_id = 0;
-    QComboBox* driver = nullptr;
-    QComboBox* vehicle = nullptr;
-    QDateEdit* effective = nullptr;
-    QPushButton* save_button = nullptr;
+    QComboBox* driver = nullptr;         // "driver"
+    QComboBox* vehicle = nullptr;        // "vehicle"
+    QDateEdit* effective = nullptr;      // "effective"
+    QPushButton* save_button = nullptr;  // "Primary" (the theme's), own name "assignment_save"
     components::FormState state;
 
-  private:
     void save();
 
     bool ready_ = false;

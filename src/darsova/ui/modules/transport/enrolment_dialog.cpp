@@ -12,6 +12,7 @@
 #include "darsova/services/transport/transport.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/transport/combo_ids.h"
@@ -74,7 +75,7 @@ EnrollDialog::EnrollDialog(components::AppContext& context, std::optional<std::i
     components::allow(exception, ctx.actor.can(perm::PARAMETRES_GERER));
     reason = named(new QLineEdit(this), "reason");
     // Names of districts are data: shown as typed.
-    info = named(new QLabel(this), "Info");
+    info = components::own_name(named(new QLabel(this), "Info"), "enrolment_info");
     info->setTextFormat(Qt::PlainText);
     info->setWordWrap(true);
     info->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -90,7 +91,7 @@ EnrollDialog::EnrollDialog(components::AppContext& context, std::optional<std::i
     form->addRow(custom, fee);
     form->addRow(exception);
     form->addRow(i18n::tr("common.reason"), reason);
-    save_button = state.save_bar(this, layout, [this] { save(); });
+    save_button = components::own_name(state.save_bar(this, layout, [this] { save(); }), "enrolment_save");
 
     const auto guard = [this](void (EnrollDialog::*fn)()) {
         return [this, fn] { components::guarded(this, [this, fn] { (this->*fn)(); }); };

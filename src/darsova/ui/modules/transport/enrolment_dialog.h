@@ -41,24 +41,25 @@ class EnrollDialog : public QDialog {
     // The pick-up points of the selected group's circuits.
     void fill_points();
 
+  private:
+    // Tests and benchmarks find the widgets by their names.
     components::AppContext& ctx;
     std::optional<std::int64_t> preset_group;
-    QLineEdit* search = nullptr;
-    QComboBox* student = nullptr;
-    QComboBox* group = nullptr;
-    QLabel* info = nullptr;
-    QComboBox* trip = nullptr;
-    QComboBox* point = nullptr;
-    QComboBox* year = nullptr;
-    QDateEdit* start = nullptr;
-    QCheckBox* custom = nullptr;
-    components::AmountField* fee = nullptr;
-    QCheckBox* exception = nullptr;
-    QLineEdit* reason = nullptr;
-    QPushButton* save_button = nullptr;
+    QLineEdit* search = nullptr;             // "search"
+    QComboBox* student = nullptr;            // "student"
+    QComboBox* group = nullptr;              // "group"
+    QLabel* info = nullptr;                  // "Info" (the theme's), own name "enrolment_info"
+    QComboBox* trip = nullptr;               // "trip"
+    QComboBox* point = nullptr;              // "point"
+    QComboBox* year = nullptr;               // "year"
+    QDateEdit* start = nullptr;              // "start"
+    QCheckBox* custom = nullptr;             // "custom"
+    components::AmountField* fee = nullptr;  // "fee"
+    QCheckBox* exception = nullptr;          // "exception"
+    QLineEdit* reason = nullptr;             // "reason"
+    QPushButton* save_button = nullptr;      // "Primary" (the theme's), own name "enrolment_save"
     components::FormState state;
 
-  private:
     void save();
 
     bool ready_ = true;

@@ -27,7 +27,7 @@ namespace ts_reads = services::transport::reads;
 using Id = std::int64_t;
 
 std::optional<Id> selected_group(GroupsTab& tab) {
-    return selected_row(&tab, tab.table);
+    return tab.chosen_group();
 }
 
 // The names shown in the bulk enrolment's question; the rest are counted, so that the question
@@ -53,43 +53,43 @@ QString confirm_enroll_text(const ts_reads::BulkEnrolment& pending, bool rtl) {
 }  // namespace
 
 void new_group(GroupsTab& tab) {
-    GroupForm form(tab.ctx, std::nullopt, &tab);
+    GroupForm form(tab.context(), std::nullopt, &tab);
     if (form.exec() != QDialog::Accepted) return;
-    tab.ctx.changed(&tab);
-    if (form.group_id) tab.table->select_id(*form.group_id);
+    tab.context().changed(&tab);
+    if (form.group()) tab.select_group(*form.group());
 }
 
 void edit_group(GroupsTab& tab) {
     const auto id = selected_group(tab);
     if (!id) return;
-    GroupForm form(tab.ctx, *id, &tab);
-    if (form.exec() == QDialog::Accepted) tab.ctx.changed(&tab);
+    GroupForm form(tab.context(), *id, &tab);
+    if (form.exec() == QDialog::Accepted) tab.context().changed(&tab);
 }
 
 void assign(GroupsTab& tab) {
     const auto id = selected_group(tab);
     if (!id) return;
-    AssignDialog dialog(tab.ctx, *id, &tab);
+    AssignDialog dialog(tab.context(), *id, &tab);
     // A group that could not be read opens no dialog: its driver and vehicle would be unknown.
     if (!dialog.ready()) return;
-    if (dialog.exec() == QDialog::Accepted) tab.ctx.changed(&tab);
+    if (dialog.exec() == QDialog::Accepted) tab.context().changed(&tab);
 }
 
 void enroll(GroupsTab& tab) {
-    const QVariant group = tab.table->selected_id();
-    EnrollDialog dialog(tab.ctx, group.isValid() ? std::optional<Id>(group.toLongLong()) : std::nullopt,
+    const QVariant group = tab.selected_group_id();
+    EnrollDialog dialog(tab.context(), group.isValid() ? std::optional<Id>(group.toLongLong()) : std::nullopt,
                         &tab);
-    if (dialog.exec() == QDialog::Accepted) tab.ctx.changed(&tab);
+    if (dialog.exec() == QDialog::Accepted) tab.context().changed(&tab);
 }
 
 void enroll_all(GroupsTab& tab) {
     const auto id = selected_group(tab);
     if (!id) return;
-    if (!tab.ctx.year_id) {
+    if (!tab.context().year_id) {
         components::prompts().warn(&tab, i18n::tr("transport.no_active_year"));
         return;
     }
-    const auto year = tab.ctx.year_id;
+    const auto year = tab.context().year_id;
     const auto pending =
         components::query([&](db::Session& s) { return ts_reads::bulk_enrolment(s, *id, *year); });
     if (!pending) return;
@@ -98,16 +98,16 @@ void enroll_all(GroupsTab& tab) {
         return;
     }
     if (!components::confirm(&tab, confirm_enroll_text(*pending, tab.isRightToLeft()))) return;
-    const auto actor = tab.ctx.actor;
+    const auto actor = tab.context().actor;
     const auto done = components::run_service(
         &tab, [&](db::Session& s) { return ts::enroll_beneficiaries(s, actor, *id, *year); });
     if (done && *done != 0)
         components::prompts().info(&tab, i18n::tr("transport.enroll_done", {{QStringLiteral("n"), *done}}));
-    tab.ctx.changed(&tab);
+    tab.context().changed(&tab);
 }
 
 void unenroll(GroupsTab& tab) {
-    const QVariant row = tab.students->selected_id();
+    const QVariant row = tab.selected_student();
     // A student without a registration in this group carries a text key, not a registration.
     if (!row.isValid() || row.typeId() == QMetaType::QString) {
         components::prompts().info(&tab, i18n::tr("transport.select_student"));
@@ -135,25 +135,25 @@ void unenroll(GroupsTab& tab) {
                                          {{QStringLiteral("months"), months.join(QStringLiteral(", "))}});
     }
     if (!components::confirm(&tab, question)) return;
-    const auto actor = tab.ctx.actor;
+    const auto actor = tab.context().actor;
     const auto done = components::run_service(
         &tab, [&](db::Session& s) { return ts::cancel_transport(s, actor, registration, *reason); });
-    if (done) tab.ctx.changed(&tab);
+    if (done) tab.context().changed(&tab);
 }
 
 void toggle(GroupsTab& tab) {
     const auto id = selected_group(tab);
     if (!id) return;
-    const auto actor = tab.ctx.actor;
+    const auto actor = tab.context().actor;
     if (components::run_service(&tab,
                                 [&](db::Session& s) { ts::toggle_transport_group_closed(s, actor, *id); }))
-        tab.ctx.changed(&tab);
+        tab.context().changed(&tab);
 }
 
 void print_list(GroupsTab& tab) {
     const auto id = selected_group(tab);
     if (!id) return;
-    const auto actor = tab.ctx.actor;
+    const auto actor = tab.context().actor;
     const Id group = *id;
     // The path comes back with ".pdf" forced, whatever was typed.
     components::print_pdf(&tab, i18n::tr("transport.print_passengers"), QStringLiteral("passagers"),

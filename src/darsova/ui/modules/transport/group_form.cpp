@@ -9,6 +9,7 @@
 #include "darsova/services/transport/transport.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/form_state.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/transport/combo_ids.h"
@@ -77,7 +78,7 @@ GroupForm::GroupForm(components::AppContext& context, std::optional<std::int64_t
     form->addRow(i18n::tr("groups.remarks"), remarks);
 
     if (g) state.loaded(this);
-    save_button = state.save_bar(this, layout, [this] { save(); });
+    save_button = components::own_name(state.save_bar(this, layout, [this] { save(); }), "group_save");
     if (!loaded || (group_id && !g)) state.read_failed();
 }
 

@@ -26,17 +26,20 @@ class GroupForm : public QDialog {
     // Without a group: a new one. Reads the group and the districts.
     GroupForm(components::AppContext& ctx, std::optional<std::int64_t> group_id, QWidget* parent = nullptr);
 
-    components::AppContext& ctx;
     // The group edited; after a save, the group saved (the new one's identifier).
-    std::optional<std::int64_t> group_id;
-    QComboBox* district = nullptr;
-    QSpinBox* capacity = nullptr;
-    components::AmountField* fee = nullptr;
-    QLineEdit* remarks = nullptr;
-    QPushButton* save_button = nullptr;
-    components::FormState state;
+    const std::optional<std::int64_t>& group() const { return group_id; }
 
   private:
+    // Tests find the widgets by their names.
+    components::AppContext& ctx;
+    std::optional<std::int64_t> group_id;
+    QComboBox* district = nullptr;           // "quartier"
+    QSpinBox* capacity = nullptr;            // "capacite"
+    components::AmountField* fee = nullptr;  // "tarif"
+    QLineEdit* remarks = nullptr;            // "remarques"
+    QPushButton* save_button = nullptr;      // "Primary" (the theme's), own name "group_save"
+    components::FormState state;
+
     void save();
 };
 

@@ -12,10 +12,12 @@
 #include "darsova/services/transport/transport.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/plain_tooltip.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/transport/group_actions.h"
+#include "darsova/ui/modules/transport/transport_page.h"
 
 namespace darsova::ui::transport {
 
@@ -40,6 +42,22 @@ struct FoundLine {
 
 QVariant GroupsTab::student_key(std::int64_t eleve_id) {
     return QVariant(QStringLiteral("E") + QString::number(eleve_id));
+}
+
+QVariant GroupsTab::selected_group_id() const {
+    return table->selected_id();
+}
+
+std::optional<std::int64_t> GroupsTab::chosen_group() {
+    return selected_row(this, table);
+}
+
+QVariant GroupsTab::selected_student() const {
+    return students->selected_id();
+}
+
+void GroupsTab::select_group(std::int64_t group_id) {
+    table->select_id(group_id);
 }
 
 GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
@@ -69,7 +87,7 @@ GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget
     students_title = new QLabel(i18n::tr("transport.beneficiaries"), pane);
     students_title->setObjectName(QStringLiteral("SectionTitle"));
     students_title->setToolTip(components::plain_tooltip(i18n::tr("transport.intro")));
-    find = named(new QLineEdit(pane), "SearchBox");
+    find = components::own_name(named(new QLineEdit(pane), "SearchBox"), "transport_find");
     find->setClearButtonEnabled(true);
     find->setMinimumWidth(320);
     find->setPlaceholderText(i18n::tr("transport.find_student_hint"));
@@ -82,12 +100,12 @@ GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget
     pane_layout->addLayout(title_row);
     // Student names are data: shown as typed, never read as markup. A search that finds many
     // students keeps the list below in sight: its lines scroll past the first few.
-    find_box = new QScrollArea(pane);
+    find_box = named(new QScrollArea(pane), "transport_find_box");
     find_box->setFrameShape(QFrame::NoFrame);
     find_box->setWidgetResizable(true);
     find_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     find_box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    find_result = named(new QLabel(find_box), "Info");
+    find_result = components::own_name(named(new QLabel(find_box), "Info"), "transport_find_result");
     find_result->setTextFormat(Qt::PlainText);
     find_result->setWordWrap(true);
     find_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -114,7 +132,9 @@ GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget
         components::allow(named(b, name), enabled);  // under a right
         return b;
     };
-    btn_new = button("transport.new_group", "Primary", manage, true);  // the theme's name
+    btn_new =
+        components::own_name(button("transport.new_group", "Primary", manage, true),  // the theme's name
+                             "transport_new_group");
     btn_edit = button("transport.edit_group", "transport_edit_group", manage);
     btn_assign = button("transport.assign_driver", "transport_assign", manage);
     btn_enroll_all = button("transport.enroll_beneficiaries", "transport_enroll_all", manage);

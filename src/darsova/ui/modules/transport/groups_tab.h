@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QWidget>
+#include <cstdint>
+#include <optional>
 
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
@@ -34,22 +36,33 @@ class GroupsTab : public QWidget, public Page {
     // registration's; any other student's is student_key(his identifier).
     static QVariant student_key(std::int64_t eleve_id);
 
+    // What the group actions (group_actions.h) read and set: the context, the selected group's
+    // identifier (invalid with none), the group chosen (none: says so and gives nothing), the
+    // selected student's row identifier (invalid with none) and a group to select.
+    components::AppContext& context() const { return ctx; }
+    QVariant selected_group_id() const;
+    std::optional<std::int64_t> chosen_group();
+    QVariant selected_student() const;
+    void select_group(std::int64_t group_id);
+
+  private:
+    // Tests, benchmarks and the screens' tour find the widgets by their names.
     components::AppContext& ctx;
-    components::DataTable* table = nullptr;
-    QLabel* students_title = nullptr;
-    QLineEdit* find = nullptr;
-    QPushButton* btn_find = nullptr;
-    QLabel* find_result = nullptr;
-    QScrollArea* find_box = nullptr;  // holds find_result
-    components::DataTable* students = nullptr;
-    QPushButton* btn_new = nullptr;
-    QPushButton* btn_edit = nullptr;
-    QPushButton* btn_assign = nullptr;
-    QPushButton* btn_enroll_all = nullptr;
-    QPushButton* btn_enroll = nullptr;
-    QPushButton* btn_unenroll = nullptr;
-    QPushButton* btn_toggle = nullptr;
-    QPushButton* btn_print = nullptr;
+    components::DataTable* table = nullptr;     // "transport_groups_table", row identifier: the group's
+    QLabel* students_title = nullptr;           // "SectionTitle" (the theme's)
+    QLineEdit* find = nullptr;                  // "SearchBox" (the theme's), own name "transport_find"
+    QPushButton* btn_find = nullptr;            // "transport_find_button"
+    QLabel* find_result = nullptr;              // "Info" (the theme's), own name "transport_find_result"
+    QScrollArea* find_box = nullptr;            // "transport_find_box", holds find_result
+    components::DataTable* students = nullptr;  // "transport_students_table"
+    QPushButton* btn_new = nullptr;             // "Primary" (the theme's), own name "transport_new_group"
+    QPushButton* btn_edit = nullptr;            // "transport_edit_group"
+    QPushButton* btn_assign = nullptr;          // "transport_assign"
+    QPushButton* btn_enroll_all = nullptr;      // "transport_enroll_all"
+    QPushButton* btn_enroll = nullptr;          // "transport_enroll"
+    QPushButton* btn_unenroll = nullptr;        // "transport_unenroll"
+    QPushButton* btn_toggle = nullptr;          // "transport_toggle"
+    QPushButton* btn_print = nullptr;           // "transport_print_passengers"
 };
 
 }  // namespace darsova::ui::transport
