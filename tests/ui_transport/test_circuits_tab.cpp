@@ -14,6 +14,7 @@
 #include "support/actors.h"
 #include "support/screens/named_child.h"
 #include "support/screens/screen_events.h"
+#include "trip_dialog_view.h"
 
 namespace darsova::testing::fleet_ui {
 namespace {
@@ -243,7 +244,9 @@ TEST_F(CircuitsTabTest, ANewTripFromTheTabIsListedAndItsRoadSheetPrintsUnderAFor
     button(tab, "circuits_roadmap")->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("circuits.select_trip")});
 
-    when_modal([](QWidget* w) { static_cast<ui::transport::TripDialog*>(w)->save_button->click(); });
+    when_modal([](QWidget* w) {
+        trip_dialog_view(*static_cast<ui::transport::TripDialog*>(w)).save_button->click();
+    });
     button(tab, "circuits_new_trip")->click();
     ASSERT_EQ(table(tab, "circuits_trips")->rows_for_export().second.size(), 1u);
     ASSERT_TRUE(table(tab, "circuits_trips")->selected_id().isValid());

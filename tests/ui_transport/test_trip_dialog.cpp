@@ -8,6 +8,7 @@
 #include "darsova/ui/modules/transport/trip_dialog.h"
 #include "fleet_support.h"
 #include "support/actors.h"
+#include "trip_dialog_view.h"
 
 namespace darsova::testing::fleet_ui {
 namespace {
@@ -30,8 +31,8 @@ class TripDialogTest : public FleetScreenTest {
     std::vector<models::TrajetPlanifie> trips() {
         return read([&](db::Session& s) { return db::select<models::TrajetPlanifie>(s, "ORDER BY id"); });
     }
-    static void tick_only(TripDialog& d, std::initializer_list<int> wanted) {
-        for (auto& [n, box] : d.days)
+    static void tick_only(const TripDialog& d, std::initializer_list<int> wanted) {
+        for (auto& [n, box] : trip_dialog_view(d).days)
             box->setChecked(std::find(wanted.begin(), wanted.end(), n) != wanted.end());
     }
 
@@ -42,19 +43,20 @@ TEST_F(TripDialogTest, OpensOnTheGroupsDriverAndVehicleAndSavesTheDefaults) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     TripDialog dialog(ctx, circuit_id);
+    const auto v = trip_dialog_view(dialog);
     EXPECT_EQ(dialog.windowTitle(), i18n::tr("circuits.new_trip"));
-    EXPECT_EQ(dialog.driver->currentData().toLongLong(), own_driver);
-    EXPECT_EQ(dialog.vehicle->currentData().toLongLong(), own_vehicle);
-    EXPECT_EQ(dialog.direction->currentData().toString(), QStringLiteral("ALLER"));
-    EXPECT_EQ(dialog.departure->time(), QTime(7, 30));
+    EXPECT_EQ(v.driver->currentData().toLongLong(), own_driver);
+    EXPECT_EQ(v.vehicle->currentData().toLongLong(), own_vehicle);
+    EXPECT_EQ(v.direction->currentData().toString(), QStringLiteral("ALLER"));
+    EXPECT_EQ(v.departure->time(), QTime(7, 30));
     EXPECT_EQ(dialog.days_text(), QStringLiteral("1,2,3,4,5,6"));
-    EXPECT_EQ(dialog.start->date(), QDate(2024, 10, 1));
-    EXPECT_FALSE(dialog.end->date());
-    dialog.save_button->click();
+    EXPECT_EQ(v.start->date(), QDate(2024, 10, 1));
+    EXPECT_FALSE(v.end->date());
+    v.save_button->click();
     ASSERT_EQ(dialog.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join(' ').toStdString();
     const auto stored = trips();
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].id, *dialog.trip_id);
+    EXPECT_EQ(stored[0].id, *dialog.trip());
     EXPECT_EQ(stored[0].jours, QStringLiteral("1,2,3,4,5,6"));
     EXPECT_EQ(stored[0].heure_depart, QTime(7, 30));
     EXPECT_EQ(stored[0].date_debut, QDate(2024, 10, 1));
@@ -68,31 +70,33 @@ TEST_F(TripDialogTest, AGroupDriverWhoIsNotActiveGivesWayToTheFirstByName) {
     status(own_driver, QStringLiteral("SUSPENDU"));
     auto ctx = context(every_permission());
     TripDialog dialog(ctx, circuit_id);
-    EXPECT_EQ(dialog.driver->currentData().toLongLong(), first_driver);
-    EXPECT_EQ(dialog.driver->count(), 1);
+    const auto v = trip_dialog_view(dialog);
+    EXPECT_EQ(v.driver->currentData().toLongLong(), first_driver);
+    EXPECT_EQ(v.driver->count(), 1);
 }
 
 TEST_F(TripDialogTest, DaysAreStoredAscendingAndRefusalsKeepWhatWasEntered) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     TripDialog dialog(ctx, circuit_id);
+    const auto v = trip_dialog_view(dialog);
     tick_only(dialog, {});
-    dialog.save_button->click();
+    v.save_button->click();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.invalid_day")});
 
     tick_only(dialog, {5, 1, 3});
-    dialog.end->set_date(QDate(2024, 9, 30));
-    dialog.save_button->click();
+    v.end->set_date(QDate(2024, 9, 30));
+    v.save_button->click();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.texts(PromptKind::Warn).last(), i18n::tr("errors.dates_order"));
     EXPECT_EQ(dialog.days_text(), QStringLiteral("1,3,5"));
     EXPECT_TRUE(trips().empty());
 
-    dialog.end->set_date(QDate(2025, 6, 30));
-    dialog.direction->setCurrentIndex(dialog.direction->findData(QStringLiteral("RETOUR")));
-    dialog.departure->setTime(QTime(13, 45));
-    dialog.save_button->click();
+    v.end->set_date(QDate(2025, 6, 30));
+    v.direction->setCurrentIndex(v.direction->findData(QStringLiteral("RETOUR")));
+    v.departure->setTime(QTime(13, 45));
+    v.save_button->click();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     const auto t = trips().at(0);
     EXPECT_EQ(t.jours, QStringLiteral("1,3,5"));
@@ -106,8 +110,9 @@ TEST_F(TripDialogTest, WithoutAnActiveVehicleTheListIsEmptyAndSavingIsRefused) {
     write([&](db::Session& s) { s.exec("UPDATE \"VEHICULES\" SET statut = 'MAINTENANCE'"); });
     auto ctx = context(every_permission());
     TripDialog dialog(ctx, circuit_id);
-    EXPECT_EQ(dialog.vehicle->count(), 0);
-    dialog.save_button->click();
+    const auto v = trip_dialog_view(dialog);
+    EXPECT_EQ(v.vehicle->count(), 0);
+    v.save_button->click();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(prompts.count(PromptKind::Warn), 1);
     EXPECT_TRUE(trips().empty());
@@ -117,8 +122,9 @@ TEST_F(TripDialogTest, AFailedReadLeavesNothingToSave) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     TripDialog dialog(ctx, circuit_id + 100);
+    const auto v = trip_dialog_view(dialog);
     EXPECT_FALSE(dialog.loaded());
-    EXPECT_FALSE(dialog.save_button->isEnabled());
+    EXPECT_FALSE(v.save_button->isEnabled());
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     dialog.save();
     EXPECT_TRUE(trips().empty());

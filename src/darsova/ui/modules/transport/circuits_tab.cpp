@@ -315,7 +315,7 @@ void CircuitsTab::new_trip() {
     if (!dialog.loaded()) return;  // its read failed, already shown
     if (dialog.exec() != QDialog::Accepted) return;
     ctx.changed(this);
-    if (dialog.trip_id) trips->select_id(*dialog.trip_id);
+    if (dialog.trip()) trips->select_id(*dialog.trip());
 }
 
 void CircuitsTab::add_passenger() {

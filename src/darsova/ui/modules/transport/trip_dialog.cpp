@@ -10,6 +10,7 @@
 #include "darsova/services/transport/trips.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/driver_fields.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/assessments/choice_items.h"
 #include "darsova/ui/modules/transport/vehicles_tab.h"
@@ -80,7 +81,7 @@ TripDialog::TripDialog(components::AppContext& context, std::int64_t circuit, QW
     form->addRow(i18n::tr("timetable.valid_from"), start);
     form->addRow(i18n::tr("timetable.valid_to"), end);
 
-    save_button = state.save_bar(this, layout, [this] { save(); });
+    save_button = components::own_name(state.save_bar(this, layout, [this] { save(); }), "trip_save");
     if (!loaded_) state.read_failed();
 }
 

@@ -30,23 +30,27 @@ class TripDialog : public QDialog {
     // The ticked days, ascending, joined by ","; empty when none is ticked.
     QString days_text() const;
 
-    components::AppContext& ctx;
-    std::int64_t circuit_id = 0;
-    std::optional<std::int64_t> trip_id;
-    QComboBox* driver = nullptr;
-    QComboBox* vehicle = nullptr;
-    QComboBox* direction = nullptr;
-    QTimeEdit* departure = nullptr;
-    std::map<int, QCheckBox*> days;  // 1 (Monday) to 7 (Sunday)
-    QDateEdit* start = nullptr;
-    components::DateField* end = nullptr;
-    QPushButton* save_button = nullptr;
-    components::FormState state;
+    // After a save, the trip saved.
+    const std::optional<std::int64_t>& trip() const { return trip_id; }
 
   public slots:
     void save();
 
   private:
+    // Tests find the widgets by their names.
+    components::AppContext& ctx;
+    std::int64_t circuit_id = 0;
+    std::optional<std::int64_t> trip_id;
+    QComboBox* driver = nullptr;           // "chauffeur_id"
+    QComboBox* vehicle = nullptr;          // "vehicule_id"
+    QComboBox* direction = nullptr;        // "sens"
+    QTimeEdit* departure = nullptr;        // "heure_depart"
+    std::map<int, QCheckBox*> days;        // 1 (Monday) to 7 (Sunday), "jour_1" to "jour_7"
+    QDateEdit* start = nullptr;            // "date_debut"
+    components::DateField* end = nullptr;  // "date_fin"
+    QPushButton* save_button = nullptr;    // "Primary" (the theme's), own name "trip_save"
+    components::FormState state;
+
     bool loaded_ = false;
 };
 
