@@ -8,6 +8,7 @@
 #include "darsova/ui/modules/transport/vehicle_form.h"
 #include "fleet_support.h"
 #include "support/actors.h"
+#include "vehicle_form_view.h"
 
 namespace darsova::testing::fleet_ui {
 namespace {
@@ -42,20 +43,21 @@ TEST_F(VehicleFormTest, NewVehicleSavedTrimmedWithBlanksAsNone) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     VehicleForm form(ctx);
+    const auto fields = vehicle_form_view(form);
     EXPECT_EQ(form.windowTitle(), i18n::tr("vehicles.new"));
-    EXPECT_EQ(form.seats->value(), 8);
-    EXPECT_FALSE(form.cat->currentData().isValid());
-    EXPECT_FALSE(form.insurance->date());
-    EXPECT_FALSE(form.inspection->date());
-    form.immat->setText(QStringLiteral("  ab-12 "));
-    form.brand->setText(QStringLiteral("   "));
-    form.kind->setText(QStringLiteral(" Minibus "));
-    form.cat->setCurrentIndex(form.cat->findData(QVariant::fromValue(category("D"))));
-    form.insurance->set_date(QDate(2025, 1, 31));
-    form.save_button->click();
+    EXPECT_EQ(fields.seats->value(), 8);
+    EXPECT_FALSE(fields.cat->currentData().isValid());
+    EXPECT_FALSE(fields.insurance->date());
+    EXPECT_FALSE(fields.inspection->date());
+    fields.immat->setText(QStringLiteral("  ab-12 "));
+    fields.brand->setText(QStringLiteral("   "));
+    fields.kind->setText(QStringLiteral(" Minibus "));
+    fields.cat->setCurrentIndex(fields.cat->findData(QVariant::fromValue(category("D"))));
+    fields.insurance->set_date(QDate(2025, 1, 31));
+    fields.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join(' ').toStdString();
-    ASSERT_TRUE(form.vehicle_id);
-    const auto v = stored(*form.vehicle_id);
+    ASSERT_TRUE(form.vehicle());
+    const auto v = stored(*form.vehicle());
     EXPECT_EQ(v.immatriculation, QStringLiteral("AB-12"));
     EXPECT_EQ(v.marque, std::nullopt);
     EXPECT_EQ(v.type_vehicule, std::optional<QString>(QStringLiteral("Minibus")));
@@ -71,14 +73,15 @@ TEST_F(VehicleFormTest, PlateDifferingOnlyInCaseAndBlanksIsRefusedAndTheFormKeep
     vehicle(20, QStringLiteral("AB-12"));
     auto ctx = context(every_permission());
     VehicleForm form(ctx);
-    form.immat->setText(QStringLiteral(" ab-12"));
-    form.model->setText(QStringLiteral("Hiace"));
-    form.save_button->click();
+    const auto fields = vehicle_form_view(form);
+    fields.immat->setText(QStringLiteral(" ab-12"));
+    fields.model->setText(QStringLiteral("Hiace"));
+    fields.save_button->click();
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.texts(PromptKind::Warn),
               QStringList{i18n::tr("errors.duplicate", {{"value", QStringLiteral("AB-12")}})});
-    EXPECT_EQ(form.immat->text(), QStringLiteral(" ab-12"));
-    EXPECT_EQ(form.model->text(), QStringLiteral("Hiace"));
+    EXPECT_EQ(fields.immat->text(), QStringLiteral(" ab-12"));
+    EXPECT_EQ(fields.model->text(), QStringLiteral("Hiace"));
     EXPECT_EQ(count_where("VEHICULES", "1"), 1);
 }
 
@@ -92,11 +95,12 @@ TEST_F(VehicleFormTest, UnchangedEditKeepsEveryStoredValueAndADeactivatedCategor
     const auto before = stored(id);
     auto ctx = context(every_permission());
     VehicleForm form(ctx, id);
+    const auto fields = vehicle_form_view(form);
     EXPECT_EQ(form.windowTitle(), i18n::tr("vehicles.edit"));
-    EXPECT_EQ(form.cat->currentData().toLongLong(), d);
-    EXPECT_TRUE(form.cat->currentText().startsWith(QStringLiteral("D \u2014 ")));
-    EXPECT_EQ(form.seats->value(), 150);
-    form.save_button->click();
+    EXPECT_EQ(fields.cat->currentData().toLongLong(), d);
+    EXPECT_TRUE(fields.cat->currentText().startsWith(QStringLiteral("D \u2014 ")));
+    EXPECT_EQ(fields.seats->value(), 150);
+    fields.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join(' ').toStdString();
     const auto after = stored(id);
     EXPECT_EQ(after.categorie_permis_id, std::optional<Id>(d));
@@ -114,9 +118,10 @@ TEST_F(VehicleFormTest, PickingNoCategoryAndBlankingADateClearThem) {
     const Id id = full_vehicle(category("D"));
     auto ctx = context(every_permission());
     VehicleForm form(ctx, id);
-    form.cat->setCurrentIndex(0);
-    form.insurance->set_date(std::nullopt);
-    form.save_button->click();
+    const auto fields = vehicle_form_view(form);
+    fields.cat->setCurrentIndex(0);
+    fields.insurance->set_date(std::nullopt);
+    fields.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted);
     const auto v = stored(id);
     EXPECT_EQ(v.categorie_permis_id, std::nullopt);
@@ -131,12 +136,14 @@ TEST_F(VehicleFormTest, FailedReadDisablesSave) {
     auto ctx = context(every_permission());
     without_table(QStringLiteral("VEHICULES"), [&] {
         VehicleForm form(ctx, id);
-        EXPECT_FALSE(form.save_button->isEnabled());
+        const auto fields = vehicle_form_view(form);
+        EXPECT_FALSE(fields.save_button->isEnabled());
         EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     });
     VehicleForm gone(ctx, id + 100);
-    EXPECT_FALSE(gone.save_button->isEnabled());
-    gone.immat->setText(QStringLiteral("NEW-1"));
+    const auto gone_fields = vehicle_form_view(gone);
+    EXPECT_FALSE(gone_fields.save_button->isEnabled());
+    gone_fields.immat->setText(QStringLiteral("NEW-1"));
     gone.save();
     EXPECT_NE(gone.result(), QDialog::Accepted);
     EXPECT_EQ(count_where("VEHICULES", "1"), 1);

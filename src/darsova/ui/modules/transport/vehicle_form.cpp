@@ -8,6 +8,7 @@
 #include "darsova/services/transport/tab_reads.h"
 #include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/form_state.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 
@@ -83,7 +84,7 @@ VehicleForm::VehicleForm(components::AppContext& context, std::optional<std::int
     form->addRow(i18n::tr("drivers.observations"), notes);
 
     if (v) state.loaded(this);
-    save_button = state.save_bar(this, layout, [this] { save(); });
+    save_button = components::own_name(state.save_bar(this, layout, [this] { save(); }), "vehicle_save");
 }
 
 ts::VehicleData VehicleForm::data() const {

@@ -32,22 +32,27 @@ class VehicleForm : public QDialog {
     // change only the fields the user changed.
     services::transport::VehicleData data() const;
 
-    components::AppContext& ctx;
-    std::optional<std::int64_t> vehicle_id;
-    QLineEdit* immat = nullptr;
-    QLineEdit* brand = nullptr;
-    QLineEdit* model = nullptr;
-    QLineEdit* kind = nullptr;
-    QSpinBox* seats = nullptr;
-    QComboBox* cat = nullptr;
-    components::DateField* insurance = nullptr;
-    components::DateField* inspection = nullptr;
-    QLineEdit* notes = nullptr;
-    QPushButton* save_button = nullptr;
-    components::FormState state;
+    // The vehicle edited; after a save, the vehicle saved (the new one's identifier).
+    const std::optional<std::int64_t>& vehicle() const { return vehicle_id; }
 
   public slots:
     void save();
+
+  private:
+    // Tests find the widgets by their names.
+    components::AppContext& ctx;
+    std::optional<std::int64_t> vehicle_id;
+    QLineEdit* immat = nullptr;                   // "immatriculation"
+    QLineEdit* brand = nullptr;                   // "marque"
+    QLineEdit* model = nullptr;                   // "modele"
+    QLineEdit* kind = nullptr;                    // "type_vehicule"
+    QSpinBox* seats = nullptr;                    // "places_autorisees"
+    QComboBox* cat = nullptr;                     // "categorie_permis_id"
+    components::DateField* insurance = nullptr;   // "date_assurance"
+    components::DateField* inspection = nullptr;  // "date_visite_technique"
+    QLineEdit* notes = nullptr;                   // "observations"
+    QPushButton* save_button = nullptr;           // "Primary" (the theme's), own name "vehicle_save"
+    components::FormState state;
 };
 
 }  // namespace darsova::ui::transport

@@ -108,7 +108,7 @@ void VehiclesTab::new_vehicle() {
     VehicleForm form(ctx, std::nullopt, this);
     if (form.exec() != QDialog::Accepted) return;
     ctx.changed(this);
-    if (form.vehicle_id) table->select_id(*form.vehicle_id);
+    if (form.vehicle()) table->select_id(*form.vehicle());
 }
 
 void VehiclesTab::edit() {
