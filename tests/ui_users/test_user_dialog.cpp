@@ -10,6 +10,7 @@
 #include "darsova/ui/modules/users/user_dialog.h"
 #include "support/actors.h"
 #include "users_support.h"
+#include "users_view.h"
 
 namespace darsova::testing::users_ui {
 namespace {
@@ -24,29 +25,30 @@ TEST_F(UserDialogTest, ANewAccountIsCreatedActiveWithTheChosenRole) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     UserDialog dlg(ctx);
+    const auto v = user_view(dlg);
     EXPECT_EQ(dlg.windowTitle(), i18n::tr("users.new"));
-    ASSERT_NE(dlg.pw1, nullptr);
-    EXPECT_TRUE(dlg.username->isEnabled());
-    EXPECT_EQ(dlg.role->currentData().toString(), QStringLiteral("SECRETARIAT"));
+    ASSERT_NE(v.pw1, nullptr);
+    EXPECT_TRUE(v.username->isEnabled());
+    EXPECT_EQ(v.role->currentData().toString(), QStringLiteral("SECRETARIAT"));
     QStringList codes;
-    for (int i = 0; i < dlg.role->count(); ++i) codes << dlg.role->itemData(i).toString();
+    for (int i = 0; i < v.role->count(); ++i) codes << v.role->itemData(i).toString();
     EXPECT_EQ(codes, (QStringList{"ADMIN", "COMPTABILITE", "DIRECTION", "PEDAGOGIE", "SECRETARIAT"}));
 
-    dlg.name->setText(QStringLiteral("Nadia Chraibi"));
-    dlg.username->setText(QStringLiteral("  nadia "));
-    dlg.role->setCurrentIndex(dlg.role->findData(QStringLiteral("PEDAGOGIE")));
-    dlg.pw1->setText(QStringLiteral("motdepasse1"));
-    dlg.pw2->setText(QStringLiteral("motdepasse2"));
+    v.name->setText(QStringLiteral("Nadia Chraibi"));
+    v.username->setText(QStringLiteral("  nadia "));
+    v.role->setCurrentIndex(v.role->findData(QStringLiteral("PEDAGOGIE")));
+    v.pw1->setText(QStringLiteral("motdepasse1"));
+    v.pw2->setText(QStringLiteral("motdepasse2"));
     dlg.save();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.password_mismatch")});
     EXPECT_NE(dlg.result(), QDialog::Accepted);
-    EXPECT_FALSE(dlg.user_id);
+    EXPECT_FALSE(dlg.saved_user());
 
-    dlg.pw2->setText(QStringLiteral("motdepasse1"));
+    v.pw2->setText(QStringLiteral("motdepasse1"));
     dlg.save();
     ASSERT_EQ(dlg.result(), QDialog::Accepted);
-    ASSERT_TRUE(dlg.user_id);
-    const auto u = read([&](db::Session& s) { return db::get<models::Utilisateur>(s, *dlg.user_id); });
+    ASSERT_TRUE(dlg.saved_user());
+    const auto u = read([&](db::Session& s) { return db::get<models::Utilisateur>(s, *dlg.saved_user()); });
     EXPECT_EQ(u.nom_utilisateur, QStringLiteral("nadia"));
     EXPECT_TRUE(u.actif);
     EXPECT_EQ(u.role_id, role_id(QStringLiteral("PEDAGOGIE")));
@@ -72,14 +74,15 @@ TEST_F(UserDialogTest, RefusedCreationsKeepTheDialogOpen) {
     for (const auto& c : cases) {
         ScriptedPrompts prompts;
         UserDialog dlg(ctx);
-        dlg.name->setText(QString::fromUtf8(c.name));
-        dlg.username->setText(QString::fromUtf8(c.username));
-        dlg.pw1->setText(QString::fromUtf8(c.password));
-        dlg.pw2->setText(QString::fromUtf8(c.password));
+        const auto v = user_view(dlg);
+        v.name->setText(QString::fromUtf8(c.name));
+        v.username->setText(QString::fromUtf8(c.username));
+        v.pw1->setText(QString::fromUtf8(c.password));
+        v.pw2->setText(QString::fromUtf8(c.password));
         dlg.save();
         EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{c.warning}) << c.username;
         EXPECT_NE(dlg.result(), QDialog::Accepted);
-        EXPECT_EQ(dlg.username->text(), QString::fromUtf8(c.username));
+        EXPECT_EQ(v.username->text(), QString::fromUtf8(c.username));
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM UTILISATEURS WHERE nom_utilisateur = 'karim' AND id > ?", 0), 0);
 }
@@ -94,14 +97,15 @@ TEST_F(UserDialogTest, AnEditChangesOnlyTheNameAndTheRole) {
         read([&](db::Session& s) { return db::get<models::Utilisateur>(s, nadia).mot_de_passe_hash; });
     auto ctx = context(every_permission());
     UserDialog dlg(ctx, nadia);
+    const auto v = user_view(dlg);
     EXPECT_EQ(dlg.windowTitle(), i18n::tr("users.edit"));
-    EXPECT_EQ(dlg.pw1, nullptr);
+    EXPECT_EQ(v.pw1, nullptr);
     EXPECT_EQ(dlg.findChildren<QLineEdit*>().size(), 2);
-    EXPECT_FALSE(dlg.username->isEnabled());
-    EXPECT_EQ(dlg.username->text(), QStringLiteral("nadia"));
-    EXPECT_EQ(dlg.role->currentData().toString(), QStringLiteral("COMPTABILITE"));
-    dlg.name->setText(QStringLiteral("Nadia Chraibi-Alami"));
-    dlg.role->setCurrentIndex(dlg.role->findData(QStringLiteral("DIRECTION")));
+    EXPECT_FALSE(v.username->isEnabled());
+    EXPECT_EQ(v.username->text(), QStringLiteral("nadia"));
+    EXPECT_EQ(v.role->currentData().toString(), QStringLiteral("COMPTABILITE"));
+    v.name->setText(QStringLiteral("Nadia Chraibi-Alami"));
+    v.role->setCurrentIndex(v.role->findData(QStringLiteral("DIRECTION")));
     dlg.save();
     ASSERT_EQ(dlg.result(), QDialog::Accepted);
     const auto u = read([&](db::Session& s) { return db::get<models::Utilisateur>(s, nadia); });

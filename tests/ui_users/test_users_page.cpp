@@ -10,6 +10,7 @@
 #include "support/actors.h"
 #include "support/statement_count.h"
 #include "users_support.h"
+#include "users_view.h"
 
 namespace darsova::testing::users_ui {
 namespace {
@@ -51,19 +52,19 @@ TEST_F(UsersPageTest, OnlyTheTabInFrontIsRead) {
     EXPECT_EQ(statements_run([&] { page = std::make_unique<UsersPage>(ctx); }), 0);
     EXPECT_FALSE(page->roles_tab->built());
     page->refresh();
-    EXPECT_FALSE(page->users()->table->rows_for_export().second.empty());
+    EXPECT_FALSE(users_view(*page->users()).table->rows_for_export().second.empty());
     EXPECT_FALSE(page->roles_tab->built());
     EXPECT_FALSE(page->audit_tab->built());
 
     page->tabs->setCurrentIndex(1);
     EXPECT_FALSE(page->roles()->table->rows_for_export().second.empty());
     add_user(QStringLiteral("Nouvelle"), QStringLiteral("nouvelle"), QStringLiteral("SECRETARIAT"));
-    const auto before = page->users()->table->rows_for_export().second.size();
+    const auto before = users_view(*page->users()).table->rows_for_export().second.size();
     page->tabs->setCurrentIndex(2);
     EXPECT_TRUE(page->audit_tab->built());
-    EXPECT_EQ(page->users()->table->rows_for_export().second.size(), before);
+    EXPECT_EQ(users_view(*page->users()).table->rows_for_export().second.size(), before);
     page->tabs->setCurrentIndex(0);
-    EXPECT_EQ(page->users()->table->rows_for_export().second.size(), before + 1);
+    EXPECT_EQ(users_view(*page->users()).table->rows_for_export().second.size(), before + 1);
     EXPECT_TRUE(prompts.calls().empty());
 }
 

@@ -10,6 +10,7 @@
 #include "darsova/ui/modules/users/users_tab.h"
 #include "support/actors.h"
 #include "users_support.h"
+#include "users_view.h"
 
 namespace darsova::testing::users_ui {
 namespace {
@@ -21,7 +22,9 @@ namespace sec = services::security;
 
 class UsersTabTest : public UsersScreenTest {
   protected:
-    static std::vector<QStringList> shown(const UsersTab& tab) { return tab.table->rows_for_export().second; }
+    static std::vector<QStringList> shown(const UsersTab& tab) {
+        return users_view(tab).table->rows_for_export().second;
+    }
     static QStringList row_of(const UsersTab& tab, const QString& username) {
         for (const auto& r : shown(tab))
             if (r.value(1) == username) return r;
@@ -65,15 +68,17 @@ TEST_F(UsersTabTest, ButtonsFollowTheRightAndRowActionsNeedARow) {
     ScriptedPrompts prompts;
     auto reader = context(every_permission_but({"utilisateurs.gerer"}));
     UsersTab limited(reader);
-    for (auto* b : {limited.btn_new, limited.btn_edit, limited.btn_reset, limited.btn_toggle})
+    const auto lv = users_view(limited);
+    for (auto* b : {lv.btn_new, lv.btn_edit, lv.btn_reset, lv.btn_toggle})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(limited.btn_own->isEnabled());
+    EXPECT_TRUE(lv.btn_own->isEnabled());
 
     auto ctx = context(every_permission());
     UsersTab tab(ctx);
+    const auto v = users_view(tab);
     tab.refresh();
-    tab.table->view->setCurrentIndex({});
-    for (auto* b : {tab.btn_edit, tab.btn_reset, tab.btn_toggle}) b->click();
+    v.table->view->setCurrentIndex({});
+    for (auto* b : {v.btn_edit, v.btn_reset, v.btn_toggle}) b->click();
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -85,6 +90,7 @@ TEST_F(UsersTabTest, ResetsAnotherUsersPassword) {
         add_user(QStringLiteral("Amine Bennani"), QStringLiteral("amine"), QStringLiteral("SECRETARIAT"));
     auto ctx = context(every_permission());
     UsersTab tab(ctx);
+    const auto v = users_view(tab);
     tab.refresh();
     struct Case {
         std::vector<std::optional<QString>> answers;
@@ -107,9 +113,9 @@ TEST_F(UsersTabTest, ResetsAnotherUsersPassword) {
     for (const auto& c : cases) {
         ScriptedPrompts prompts;
         for (const auto& a : c.answers) prompts.answer_text(a);
-        tab.table->select_id(amine);
+        v.table->select_id(amine);
         const QString before = stored_hash(amine);
-        tab.btn_reset->click();
+        v.btn_reset->click();
         EXPECT_EQ(prompts.count(PromptKind::Text), c.prompts_shown);
         EXPECT_EQ(prompts.texts(PromptKind::Warn), c.warnings);
         EXPECT_EQ(stored_hash(amine) != before, c.stored);
@@ -117,7 +123,7 @@ TEST_F(UsersTabTest, ResetsAnotherUsersPassword) {
                   c.stored ? QStringList{i18n::tr("users.password_changed")} : QStringList{});
         if (c.stored) {
             EXPECT_TRUE(sec::verify_password(QStringLiteral("nouveau-123"), stored_hash(amine)));
-            EXPECT_EQ(tab.table->selected_id().toLongLong(), amine);
+            EXPECT_EQ(v.table->selected_id().toLongLong(), amine);
         }
     }
 }
@@ -132,8 +138,9 @@ TEST_F(UsersTabTest, OwnPasswordNeedsTheCurrentOne) {
         add_user(QStringLiteral("Amine Bennani"), QStringLiteral("amine"), QStringLiteral("SECRETARIAT"));
     ui::components::AppContext ctx{actor_of(me), std::nullopt};
     UsersTab tab(ctx);
+    const auto v = users_view(tab);
     tab.refresh();
-    tab.table->select_id(other);
+    v.table->select_id(other);
     const QString mine = stored_hash(me);
     const QString theirs = stored_hash(other);
     {
@@ -141,7 +148,7 @@ TEST_F(UsersTabTest, OwnPasswordNeedsTheCurrentOne) {
         prompts.answer_text(QStringLiteral("pas-le-bon"))
             .answer_text(QStringLiteral("nouveau-123"))
             .answer_text(QStringLiteral("nouveau-123"));
-        tab.btn_own->click();
+        v.btn_own->click();
         ui::components::wait_for_background();
         EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.current_password_wrong")});
         EXPECT_EQ(prompts.count(PromptKind::Info), 0);
@@ -157,7 +164,7 @@ TEST_F(UsersTabTest, OwnPasswordNeedsTheCurrentOne) {
         prompts.answer_text(PASSWORD)
             .answer_text(QStringLiteral("nouveau-123"))
             .answer_text(QStringLiteral("nouveau-123"));
-        tab.btn_own->click();
+        v.btn_own->click();
         ui::components::wait_for_background();
         EXPECT_EQ(prompts.count(PromptKind::Warn), 0)
             << prompts.texts(PromptKind::Warn).join(" | ").toStdString();
@@ -169,7 +176,7 @@ TEST_F(UsersTabTest, OwnPasswordNeedsTheCurrentOne) {
         // A cancelled current-password prompt asks nothing more.
         ScriptedPrompts prompts;
         prompts.answer_text(std::nullopt);
-        tab.btn_own->click();
+        v.btn_own->click();
         EXPECT_EQ(prompts.count(PromptKind::Text), 1);
         EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
     }
@@ -182,13 +189,14 @@ TEST_F(UsersTabTest, GuessingTheCurrentPasswordLocksTheAccount) {
         add_user(QStringLiteral("Sara Idrissi"), QStringLiteral("sara"), QStringLiteral("SECRETARIAT"));
     ui::components::AppContext ctx{actor_of(me), std::nullopt};
     UsersTab tab(ctx);
+    const auto v = users_view(tab);
     for (int i = 0; i <= sec::MAX_FAILED_LOGINS; ++i) {
         ScriptedPrompts prompts;
         const bool last = i == sec::MAX_FAILED_LOGINS;
         prompts.answer_text(last ? PASSWORD : QStringLiteral("devine-%1").arg(i))
             .answer_text(QStringLiteral("nouveau-123"))
             .answer_text(QStringLiteral("nouveau-123"));
-        tab.btn_own->click();
+        v.btn_own->click();
         ui::components::wait_for_background();
         const QString expected =
             last ? i18n::tr("errors.account_locked", {{QStringLiteral("minutes"), sec::LOCK_MINUTES}})
@@ -207,6 +215,7 @@ TEST_F(UsersTabTest, TogglesAnAccountAfterConfirmation) {
         add_user(QStringLiteral("Amine Bennani"), QStringLiteral("amine"), QStringLiteral("SECRETARIAT"));
     auto ctx = context(every_permission());
     UsersTab tab(ctx);
+    const auto v = users_view(tab);
     tab.refresh();
     const auto name = [](const char* key) {
         return i18n::tr(key, {{QStringLiteral("name"), QStringLiteral("Amine Bennani")}});
@@ -214,8 +223,8 @@ TEST_F(UsersTabTest, TogglesAnAccountAfterConfirmation) {
     {
         ScriptedPrompts prompts;
         prompts.answer_confirm(false);
-        tab.table->select_id(amine);
-        tab.btn_toggle->click();
+        v.table->select_id(amine);
+        v.btn_toggle->click();
         EXPECT_EQ(prompts.texts(PromptKind::Confirm), QStringList{name("users.confirm_disable")});
         EXPECT_EQ(count("SELECT actif FROM UTILISATEURS WHERE id = ?", amine), 1);
     }
@@ -223,15 +232,15 @@ TEST_F(UsersTabTest, TogglesAnAccountAfterConfirmation) {
                                       std::pair{"users.confirm_enable", "status.ACTIF"}}) {
         ScriptedPrompts prompts;
         prompts.answer_confirm(true);
-        tab.table->select_id(amine);
-        tab.btn_toggle->click();
+        v.table->select_id(amine);
+        v.btn_toggle->click();
         EXPECT_EQ(prompts.texts(PromptKind::Confirm), QStringList{name(key)});
         EXPECT_EQ(row_of(tab, "amine").value(3), i18n::tr(status));
     }
     ScriptedPrompts prompts;
     prompts.answer_confirm(true);
-    tab.table->select_id(ctx.actor.id);
-    tab.btn_toggle->click();
+    v.table->select_id(ctx.actor.id);
+    v.btn_toggle->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.cannot_disable_self")});
     EXPECT_EQ(count("SELECT actif FROM UTILISATEURS WHERE id = ?", ctx.actor.id), 1);
 }

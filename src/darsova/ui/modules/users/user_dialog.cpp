@@ -57,18 +57,18 @@ UserDialog::UserDialog(components::AppContext& context, std::optional<std::int64
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     layout->addLayout(form);
-    name = named(new QLineEdit(read.user ? read.user->nom_complet : QString()), "name");
-    username = named(new QLineEdit(read.user ? read.user->nom_utilisateur : QString()), "username");
+    name = named(new QLineEdit(read.user ? read.user->nom_complet : QString()), "user_full_name");
+    username = named(new QLineEdit(read.user ? read.user->nom_utilisateur : QString()), "user_username");
     username->setEnabled(!read.user);  // a sign-in name is never changed
-    role = named(new QComboBox, "role");
+    role = named(new QComboBox, "user_role");
     components::fill_combo(role, roles_items(read.roles), std::nullopt,
                            read.user ? read.user->role_code : QStringLiteral("SECRETARIAT"));
     form->addRow(components::required_label(i18n::tr("users.full_name")), name);
     form->addRow(components::required_label(i18n::tr("users.username")), username);
     form->addRow(i18n::tr("users.role"), role);
     if (!read.user) {
-        pw1 = password_field("pw1");
-        pw2 = password_field("pw2");
+        pw1 = password_field("user_password");
+        pw2 = password_field("user_password_again");
         form->addRow(components::required_label(i18n::tr("users.password")), pw1);
         form->addRow(components::required_label(i18n::tr("users.password_confirm")), pw2);
     }

@@ -25,15 +25,18 @@ class UserDialog : public QDialog {
     UserDialog(components::AppContext& ctx, std::optional<std::int64_t> user_id = std::nullopt,
                QWidget* parent = nullptr);
     void save();
-
-    components::AppContext& ctx;
     // After a successful save: the account saved (the new one after a creation).
+    std::optional<std::int64_t> saved_user() const { return user_id; }
+
+  private:
+    // Tests find the widgets by their names.
+    components::AppContext& ctx;
     std::optional<std::int64_t> user_id;
-    QLineEdit* name = nullptr;
-    QLineEdit* username = nullptr;
-    QComboBox* role = nullptr;
-    QLineEdit* pw1 = nullptr;  // only for a new account
-    QLineEdit* pw2 = nullptr;
+    QLineEdit* name = nullptr;      // "user_full_name"
+    QLineEdit* username = nullptr;  // "user_username"
+    QComboBox* role = nullptr;      // "user_role"
+    QLineEdit* pw1 = nullptr;       // "user_password", only for a new account
+    QLineEdit* pw2 = nullptr;       // "user_password_again"
     components::FormState state;
 };
 

@@ -30,13 +30,15 @@ class UsersTab : public QWidget, public Page {
     // (said to the user).
     std::optional<QString> ask_password(const QString& title);
 
+  private:
+    // Tests find the widgets by their names.
     components::AppContext& ctx;
-    components::DataTable* table = nullptr;
-    QPushButton* btn_new = nullptr;
-    QPushButton* btn_edit = nullptr;
-    QPushButton* btn_reset = nullptr;
-    QPushButton* btn_toggle = nullptr;
-    QPushButton* btn_own = nullptr;
+    components::DataTable* table = nullptr;  // "users_table", row identifier: the account's id
+    QPushButton* btn_new = nullptr;          // "users_new"
+    QPushButton* btn_edit = nullptr;         // "users_edit"
+    QPushButton* btn_reset = nullptr;        // "users_reset"
+    QPushButton* btn_toggle = nullptr;       // "users_toggle"
+    QPushButton* btn_own = nullptr;          // "users_own_password"
 };
 
 }  // namespace darsova::ui::users
