@@ -8,6 +8,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/users/permission_tree.h"
 #include "darsova/ui/modules/users/role_dialog.h"
+#include "roles_view.h"
 #include "support/actors.h"
 #include "users_support.h"
 
@@ -21,14 +22,14 @@ using ui::users::RoleDialog;
 class RoleDialogTest : public UsersScreenTest {
   protected:
     static QTreeWidgetItem* area(const RoleDialog& dlg, const QString& name) {
-        for (int i = 0; i < dlg.tree->topLevelItemCount(); ++i) {
-            auto* item = dlg.tree->topLevelItem(i);
+        for (int i = 0; i < role_view(dlg).tree->topLevelItemCount(); ++i) {
+            auto* item = role_view(dlg).tree->topLevelItem(i);
             if (item->child(0)->data(0, Qt::UserRole).toString().startsWith(name + u'.')) return item;
         }
         return nullptr;
     }
     static void tick(const RoleDialog& dlg, const QString& code, Qt::CheckState state = Qt::Checked) {
-        dlg.tree->code_item(code)->setCheckState(0, state);
+        role_view(dlg).tree->code_item(code)->setCheckState(0, state);
     }
 };
 
@@ -37,12 +38,13 @@ TEST_F(RoleDialogTest, TheTreeHoldsTheCatalogueAreaByArea) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RoleDialog dlg(ctx);
+    const auto v = role_view(dlg);
     const auto areas = db::PERMISSIONS().areas();
-    ASSERT_EQ(dlg.tree->topLevelItemCount(), static_cast<int>(areas.size()));
+    ASSERT_EQ(v.tree->topLevelItemCount(), static_cast<int>(areas.size()));
     int codes = 0;
     std::vector<QString> seen;
-    for (int i = 0; i < dlg.tree->topLevelItemCount(); ++i) {
-        const auto* a = dlg.tree->topLevelItem(i);
+    for (int i = 0; i < v.tree->topLevelItemCount(); ++i) {
+        const auto* a = v.tree->topLevelItem(i);
         EXPECT_EQ(a->text(0), i18n::tr(QStringLiteral("perm_module.") + areas[static_cast<std::size_t>(i)]));
         EXPECT_EQ(a->checkState(0), Qt::Unchecked);
         for (int j = 0; j < a->childCount(); ++j, ++codes) {
@@ -55,7 +57,7 @@ TEST_F(RoleDialogTest, TheTreeHoldsTheCatalogueAreaByArea) {
     std::vector<QString> catalogue;
     for (const auto& p : db::PERMISSIONS()) catalogue.push_back(p.code);
     EXPECT_EQ(seen, catalogue);
-    EXPECT_TRUE(dlg.code->isEnabled());
+    EXPECT_TRUE(v.code->isEnabled());
 }
 
 // The acceptance case: what is stored is exactly what is ticked, codes ticked one by one and a
@@ -64,9 +66,10 @@ TEST_F(RoleDialogTest, ASavedRoleHoldsExactlyTheTickedCodes) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RoleDialog dlg(ctx);
-    dlg.code->setText(QStringLiteral("resp ped-2"));
-    dlg.fr->setText(QStringLiteral("Responsable pédagogique"));
-    dlg.ar->setText(QStringLiteral("المسؤول التربوي"));
+    const auto v = role_view(dlg);
+    v.code->setText(QStringLiteral("resp ped-2"));
+    v.fr->setText(QStringLiteral("Responsable pédagogique"));
+    v.ar->setText(QStringLiteral("المسؤول التربوي"));
     tick(dlg, QStringLiteral("eleves.voir"));
     tick(dlg, QStringLiteral("audit.voir"));
     area(dlg, QStringLiteral("evaluations"))->setCheckState(0, Qt::Checked);
@@ -85,8 +88,9 @@ TEST_F(RoleDialogTest, ASavedRoleHoldsExactlyTheTickedCodes) {
     // Opened again: exactly those boxes, the areas showing their codes' state; unticking an area
     // and saving removes its codes.
     RoleDialog again(ctx, role);
-    EXPECT_FALSE(again.code->isEnabled());
-    EXPECT_EQ(again.code->text(), QStringLiteral("RESPPED2"));
+    const auto av = role_view(again);
+    EXPECT_FALSE(av.code->isEnabled());
+    EXPECT_EQ(av.code->text(), QStringLiteral("RESPPED2"));
     EXPECT_EQ(again.checked(), expected);
     EXPECT_EQ(area(again, QStringLiteral("evaluations"))->checkState(0), Qt::Checked);
     EXPECT_EQ(area(again, QStringLiteral("eleves"))->checkState(0), Qt::PartiallyChecked);
@@ -110,18 +114,19 @@ TEST_F(RoleDialogTest, CodesTheActorDoesNotHoldStayAsTheRoleHasThem) {
     });
     auto ctx = context(every_permission_but({"finances.annuler_paiement", "finances.tarifs"}));
     RoleDialog dlg(ctx, role);
+    const auto v = role_view(dlg);
     for (const char* code : {"finances.annuler_paiement", "finances.tarifs"})
-        EXPECT_FALSE(dlg.tree->code_item(QString::fromLatin1(code))->flags().testFlag(Qt::ItemIsEnabled))
+        EXPECT_FALSE(v.tree->code_item(QString::fromLatin1(code))->flags().testFlag(Qt::ItemIsEnabled))
             << code;
-    EXPECT_TRUE(dlg.tree->code_item(QStringLiteral("finances.voir"))->flags().testFlag(Qt::ItemIsEnabled));
+    EXPECT_TRUE(v.tree->code_item(QStringLiteral("finances.voir"))->flags().testFlag(Qt::ItemIsEnabled));
 
     auto* finances = area(dlg, QStringLiteral("finances"));
     finances->setCheckState(0, Qt::Checked);  // ticks the three codes within reach
-    EXPECT_EQ(dlg.tree->code_item(QStringLiteral("finances.tarifs"))->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(v.tree->code_item(QStringLiteral("finances.tarifs"))->checkState(0), Qt::Unchecked);
     EXPECT_EQ(finances->checkState(0), Qt::PartiallyChecked);
     finances->setCheckState(0, Qt::Checked);  // all within reach ticked: the same click unticks them
-    EXPECT_EQ(dlg.tree->code_item(QStringLiteral("finances.voir"))->checkState(0), Qt::Unchecked);
-    EXPECT_EQ(dlg.tree->code_item(QStringLiteral("finances.annuler_paiement"))->checkState(0), Qt::Checked);
+    EXPECT_EQ(v.tree->code_item(QStringLiteral("finances.voir"))->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(v.tree->code_item(QStringLiteral("finances.annuler_paiement"))->checkState(0), Qt::Checked);
     tick(dlg, QStringLiteral("finances.voir"));
     dlg.save();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0)
@@ -154,13 +159,14 @@ TEST_F(RoleDialogTest, BlankOrTakenFieldsAreRefused) {
     for (const auto& c : cases) {
         ScriptedPrompts prompts;
         RoleDialog dlg(ctx);
-        dlg.code->setText(QString::fromUtf8(c.code));
-        dlg.fr->setText(QString::fromUtf8(c.fr));
-        dlg.ar->setText(QString::fromUtf8(c.ar));
+        const auto v = role_view(dlg);
+        v.code->setText(QString::fromUtf8(c.code));
+        v.fr->setText(QString::fromUtf8(c.fr));
+        v.ar->setText(QString::fromUtf8(c.ar));
         dlg.save();
         EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{c.warning}) << c.code;
         EXPECT_NE(dlg.result(), QDialog::Accepted) << c.code;
-        EXPECT_EQ(dlg.fr->text(), QString::fromUtf8(c.fr));
+        EXPECT_EQ(v.fr->text(), QString::fromUtf8(c.fr));
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM ROLES WHERE id > ?", 0), roles);
 }

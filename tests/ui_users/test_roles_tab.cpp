@@ -7,6 +7,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/users/role_dialog.h"
 #include "darsova/ui/modules/users/roles_tab.h"
+#include "roles_view.h"
 #include "support/actors.h"
 #include "users_support.h"
 
@@ -20,7 +21,7 @@ using ui::users::RolesTab;
 class RolesTabTest : public UsersScreenTest {
   protected:
     static QStringList row_of(const RolesTab& tab, const QString& code) {
-        for (const auto& r : tab.table->rows_for_export().second)
+        for (const auto& r : roles_view(tab).table->rows_for_export().second)
             if (r.value(0) == code) return r;
         return {};
     }
@@ -34,6 +35,7 @@ TEST_F(RolesTabTest, ShowsWhatEachRoleGrantsAndWhoHoldsIt) {
     write([&](db::Session& s) { services::security::set_user_active(s, admin, a, false); });
     auto ctx = context(every_permission());
     RolesTab tab(ctx);
+    const auto v = roles_view(tab);
     tab.refresh();
     const auto perms = role_codes(role_id(QStringLiteral("PEDAGOGIE"))).size();
     const auto& seeded = db::DEFAULT_ROLES().back();  // PEDAGOGIE
@@ -41,7 +43,7 @@ TEST_F(RolesTabTest, ShowsWhatEachRoleGrantsAndWhoHoldsIt) {
     EXPECT_EQ(row_of(tab, "PEDAGOGIE"), (QStringList{"PEDAGOGIE", seeded.libelle_fr, seeded.libelle_ar,
                                                      QString::number(perms), "2", i18n::tr("common.yes")}));
     QStringList codes;
-    for (const auto& r : tab.table->rows_for_export().second) codes << r[0];
+    for (const auto& r : v.table->rows_for_export().second) codes << r[0];
     EXPECT_EQ(codes, (QStringList{"ADMIN", "COMPTABILITE", "DIRECTION", "PEDAGOGIE", "SECRETARIAT"}));
 }
 
@@ -51,16 +53,17 @@ TEST_F(RolesTabTest, TheAdministratorsRoleIsLocked) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RolesTab tab(ctx);
+    const auto v = roles_view(tab);
     tab.refresh();
     bool opened = false;
     when_modal([&](QWidget* w) {
         opened = true;
         static_cast<QDialog*>(w)->reject();
     });
-    tab.table->select_id(role_id(QStringLiteral("ADMIN")));
-    tab.btn_edit->click();
-    emit tab.table->view->doubleClicked(tab.table->view->currentIndex());
-    tab.btn_toggle->click();
+    v.table->select_id(role_id(QStringLiteral("ADMIN")));
+    v.btn_edit->click();
+    emit v.table->view->doubleClicked(v.table->view->currentIndex());
+    v.btn_toggle->click();
     settle();
     EXPECT_FALSE(opened);
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList(2, i18n::tr("errors.admin_role_locked")));
@@ -69,10 +72,11 @@ TEST_F(RolesTabTest, TheAdministratorsRoleIsLocked) {
     ScriptedPrompts quiet;
     auto reader = context(every_permission_but({"utilisateurs.gerer"}));
     RolesTab limited(reader);
+    const auto lv = roles_view(limited);
     limited.refresh();
-    for (auto* b : {limited.btn_new, limited.btn_edit, limited.btn_toggle}) EXPECT_FALSE(b->isEnabled());
-    limited.table->select_id(role_id(QStringLiteral("SECRETARIAT")));
-    emit limited.table->view->doubleClicked(limited.table->view->currentIndex());
+    for (auto* b : {lv.btn_new, lv.btn_edit, lv.btn_toggle}) EXPECT_FALSE(b->isEnabled());
+    lv.table->select_id(role_id(QStringLiteral("SECRETARIAT")));
+    emit lv.table->view->doubleClicked(lv.table->view->currentIndex());
     settle();
     EXPECT_FALSE(opened);
     EXPECT_TRUE(quiet.calls().empty());
@@ -84,22 +88,23 @@ TEST_F(RolesTabTest, SwitchesARoleNobodyActiveHolds) {
     const Id a = add_user(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("PEDAGOGIE"));
     auto ctx = context(every_permission());
     RolesTab tab(ctx);
+    const auto v = roles_view(tab);
     tab.refresh();
     const Id role = role_id(QStringLiteral("PEDAGOGIE"));
     {
         ScriptedPrompts prompts;
-        tab.table->select_id(role);
-        tab.btn_toggle->click();
+        v.table->select_id(role);
+        v.btn_toggle->click();
         EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.role_in_use")});
     }
     write([&](db::Session& s) { services::security::set_user_active(s, admin, a, false); });
     for (const char* shown : {"common.no", "common.yes"}) {
         ScriptedPrompts prompts;
-        tab.table->select_id(role);
-        tab.btn_toggle->click();
+        v.table->select_id(role);
+        v.btn_toggle->click();
         EXPECT_TRUE(prompts.calls().empty());
         EXPECT_EQ(row_of(tab, "PEDAGOGIE").value(5), i18n::tr(shown));
-        EXPECT_EQ(tab.table->selected_id().toLongLong(), role);
+        EXPECT_EQ(v.table->selected_id().toLongLong(), role);
     }
 }
 

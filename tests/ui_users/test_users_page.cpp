@@ -7,6 +7,7 @@
 #include "darsova/ui/modules/users/roles_tab.h"
 #include "darsova/ui/modules/users/users_page.h"
 #include "darsova/ui/modules/users/users_tab.h"
+#include "roles_view.h"
 #include "support/actors.h"
 #include "support/statement_count.h"
 #include "users_support.h"
@@ -57,7 +58,7 @@ TEST_F(UsersPageTest, OnlyTheTabInFrontIsRead) {
     EXPECT_FALSE(page->audit_tab->built());
 
     page->tabs->setCurrentIndex(1);
-    EXPECT_FALSE(page->roles()->table->rows_for_export().second.empty());
+    EXPECT_FALSE(roles_view(*page->roles()).table->rows_for_export().second.empty());
     add_user(QStringLiteral("Nouvelle"), QStringLiteral("nouvelle"), QStringLiteral("SECRETARIAT"));
     const auto before = users_view(*page->users()).table->rows_for_export().second.size();
     page->tabs->setCurrentIndex(2);

@@ -43,10 +43,10 @@ RoleDialog::RoleDialog(components::AppContext& context, std::optional<std::int64
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     layout->addLayout(form);
-    code = named(new QLineEdit(record ? record->code : QString()), "code");
+    code = named(new QLineEdit(record ? record->code : QString()), "role_code");
     code->setEnabled(!record);  // an existing role keeps its code
-    fr = named(new QLineEdit(record ? record->libelle_fr : QString()), "libelle_fr");
-    ar = named(new QLineEdit(record ? record->libelle_ar : QString()), "libelle_ar");
+    fr = named(new QLineEdit(record ? record->libelle_fr : QString()), "role_label_fr");
+    ar = named(new QLineEdit(record ? record->libelle_ar : QString()), "role_label_ar");
     form->addRow(components::required_label(i18n::tr("pedagogy.code")), code);
     form->addRow(components::required_label(i18n::tr("pedagogy.label_fr")), fr);
     form->addRow(components::required_label(i18n::tr("pedagogy.label_ar")), ar);

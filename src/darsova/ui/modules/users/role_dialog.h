@@ -30,12 +30,14 @@ class RoleDialog : public QDialog {
     std::vector<QString> checked() const;
     void save();
 
+  private:
+    // Tests find the widgets by their names.
     components::AppContext& ctx;
     std::optional<std::int64_t> role_id;
-    QLineEdit* code = nullptr;
-    QLineEdit* fr = nullptr;
-    QLineEdit* ar = nullptr;
-    PermissionTree* tree = nullptr;
+    QLineEdit* code = nullptr;       // "role_code"
+    QLineEdit* fr = nullptr;         // "role_label_fr"
+    QLineEdit* ar = nullptr;         // "role_label_ar"
+    PermissionTree* tree = nullptr;  // "perm_tree"
     components::FormState state;
 };
 

@@ -23,11 +23,13 @@ class RolesTab : public QWidget, public Page {
     void edit();
     void toggle();
 
+  private:
+    // Tests find the widgets by their names.
     components::AppContext& ctx;
-    components::DataTable* table = nullptr;
-    QPushButton* btn_new = nullptr;
-    QPushButton* btn_edit = nullptr;
-    QPushButton* btn_toggle = nullptr;
+    components::DataTable* table = nullptr;  // "roles_table", row identifier: the role's id
+    QPushButton* btn_new = nullptr;          // "roles_new"
+    QPushButton* btn_edit = nullptr;         // "roles_edit"
+    QPushButton* btn_toggle = nullptr;       // "roles_toggle"
 };
 
 }  // namespace darsova::ui::users
