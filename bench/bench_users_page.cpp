@@ -13,6 +13,10 @@
 //                              first day), where every record of the year is searched.
 #include <benchmark/benchmark.h>
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QString>
 #include <chrono>
 #include <exception>
@@ -22,11 +26,13 @@
 
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/users/audit_tab.h"
 #include "darsova/ui/modules/users/users_page.h"
 #include "declared_row.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
@@ -39,9 +45,24 @@ double seconds_since(std::chrono::steady_clock::time_point started) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
+// The audit tab's widgets the searches drive, found by name as the tests find them.
+struct AuditFilters {
+    explicit AuditFilters(const AuditTab& tab)
+        : from(named_widget<QDateEdit>(tab, "audit_from")),
+          entity(named_widget<QComboBox>(tab, "audit_entity")),
+          text(named_widget<QLineEdit>(tab, "audit_text")),
+          search(named_widget<QPushButton>(tab, "audit_search")),
+          table(named_widget<ui::components::DataTable>(tab, "audit_table")) {}
+    QDateEdit* from;
+    QComboBox* entity;
+    QLineEdit* text;
+    QPushButton* search;
+    ui::components::DataTable* table;
+};
+
 struct OpenedAudit {
     std::unique_ptr<ui::MainWindow> window;
-    AuditTab* tab = nullptr;
+    std::unique_ptr<AuditFilters> tab;
 };
 
 // The window on the users page, the audit tab in front; with `year`, its period the whole journal.
@@ -54,11 +75,11 @@ OpenedAudit open_audit(bool year) {
     auto* page = dynamic_cast<UsersPage*>(out.window->pages.at(key));
     if (!page || !page->audit_tab) throw std::runtime_error("no audit tab");
     bring_tab_to_front(*out.window, page->tabs, page->audit_tab);
-    out.tab = page->audit();
+    out.tab = std::make_unique<AuditFilters>(*page->audit());
     const auto first = db::session_scope(db::Read, [](db::Session& s) {
         return s.scalar<QString>("SELECT MIN(horodatage) FROM JOURNAL_AUDIT").value_or(QString());
     });
-    if (year) out.tab->d1->setDate(QDate::fromString(first.left(10), QStringLiteral("yyyy-MM-dd")));
+    if (year) out.tab->from->setDate(QDate::fromString(first.left(10), QStringLiteral("yyyy-MM-dd")));
     return out;
 }
 
@@ -93,7 +114,7 @@ void audit_search(benchmark::State& state, bool year, Set set) {
         for (auto _ : state) {
             set(*opened.tab, i++);
             const auto started = std::chrono::steady_clock::now();
-            act_until_painted([&] { opened.tab->btn_search->click(); }, page_area(*opened.window));
+            act_until_painted([&] { opened.tab->search->click(); }, page_area(*opened.window));
             state.SetIterationTime(seconds_since(started));
         }
         shown = opened.tab->table->model->rowCount();
@@ -105,13 +126,13 @@ void audit_search(benchmark::State& state, bool year, Set set) {
     if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
 }
 
-void set_table(AuditTab& tab, int i) {
+void set_table(AuditFilters& tab, int i) {
     const QString busiest[] = {QStringLiteral("PAIEMENTS"), QStringLiteral("SEANCES_REALISEES")};
     tab.text->clear();
     tab.entity->setCurrentIndex(tab.entity->findData(busiest[i % std::size(busiest)]));
 }
 
-void set_text(AuditTab& tab, int i) {
+void set_text(AuditFilters& tab, int i) {
     const QString texts[] = {QStringLiteral("kabbaj"), QStringLiteral("montant")};
     tab.entity->setCurrentIndex(0);
     tab.text->setText(texts[i % std::size(texts)]);

@@ -55,6 +55,7 @@
 #include "darsova/ui/modules/users/audit_tab.h"
 #include "darsova/ui/modules/users/users_page.h"
 #include "loop_gaps.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
@@ -323,26 +324,28 @@ void BM_StatisticsAttendance(benchmark::State& state) {
 
 void BM_AuditSearch(benchmark::State& state) {
     std::unique_ptr<ui::MainWindow> w;
-    ui::users::AuditTab* tab = nullptr;
+    QPushButton* search = nullptr;
     try {
         grow_journal_to_a_year();
         auto* page = open_page<ui::users::UsersPage>(w, QStringLiteral("users"));
         if (!page->audit_tab) throw std::runtime_error("no audit tab");
         bring_tab_to_front(*w, page->tabs, page->audit_tab);
-        tab = page->audit();
+        const ui::users::AuditTab& tab = *page->audit();
         const auto first = db::session_scope(db::Read, [](db::Session& s) {
             return s.scalar<QString>("SELECT MIN(horodatage) FROM JOURNAL_AUDIT").value_or(QString());
         });
-        tab->d1->setDate(QDate::fromString(first.left(10), QStringLiteral("yyyy-MM-dd")));
-        tab->user->setCurrentIndex(0);
-        tab->entity->setCurrentIndex(0);
-        tab->text->setText(QStringLiteral("montant"));
+        named_widget<QDateEdit>(tab, "audit_from")
+            ->setDate(QDate::fromString(first.left(10), QStringLiteral("yyyy-MM-dd")));
+        named_widget<QComboBox>(tab, "audit_user")->setCurrentIndex(0);
+        named_widget<QComboBox>(tab, "audit_entity")->setCurrentIndex(0);
+        named_widget<QLineEdit>(tab, "audit_text")->setText(QStringLiteral("montant"));
+        search = named_widget<QPushButton>(tab, "audit_search");
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
     window_blocked(state, "window blocked by the audit viewer's search of a text over the whole journal", *w,
-                   {}, [tab] { tab->btn_search->click(); });
+                   {}, [search] { search->click(); });
 }
 
 // ---- The expenses journal ----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // literally, the cap with the count of what matched, and the readable details.
 #include <gtest/gtest.h>
 
+#include "audit_view.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
@@ -37,7 +38,7 @@ class AuditTabTest : public UsersScreenTest {
     }
     static QStringList column(const AuditTab& tab, int c) {
         QStringList out;
-        for (const auto& r : tab.table->rows_for_export().second) out << r.value(c);
+        for (const auto& r : audit_view(tab).table->rows_for_export().second) out << r.value(c);
         return out;
     }
     // The action column as it reads: each code's text.
@@ -67,13 +68,14 @@ TEST_F(AuditTabTest, ThePeriodHoldsWholeDays) {
     journal(at(TODAY.addDays(1), 0, 0, 0), "a", "APRES", "ELEVES");
     auto ctx = context(every_permission());
     AuditTab tab(ctx);
-    EXPECT_EQ(tab.d1->date(), TODAY.addDays(-7));
-    EXPECT_EQ(tab.d2->date(), TODAY);
+    const auto v = audit_view(tab);
+    EXPECT_EQ(v.d1->date(), TODAY.addDays(-7));
+    EXPECT_EQ(v.d2->date(), TODAY);
     tab.refresh();
     EXPECT_EQ(column(tab, 2), (QStringList{"DERNIER", "PREMIER"}));
     EXPECT_EQ(column(tab, 0).value(1), "13/05/2026 00:00:00");
-    tab.d1->setDate(TODAY.addDays(1));
-    tab.btn_search->click();
+    v.d1->setDate(TODAY.addDays(1));
+    v.btn_search->click();
     ui::components::wait_for_background();
     EXPECT_TRUE(column(tab, 2).isEmpty());
     EXPECT_TRUE(prompts.calls().empty());
@@ -110,12 +112,13 @@ TEST_F(AuditTabTest, ActionsAndTablesAreShownInTheUsersLanguage) {
     for (const auto& c : cases) {
         i18n::set_language(c.lang);
         AuditTab tab(ctx);
+        const auto v = audit_view(tab);
         tab.refresh();
         EXPECT_EQ(column(tab, 2), c.actions) << c.lang;
         EXPECT_EQ(column(tab, 3), c.tables) << c.lang;
-        EXPECT_EQ(items(tab.entity), c.offered) << c.lang;
-        tab.entity->setCurrentIndex(tab.entity->findData(QStringLiteral("ECHEANCES")));
-        tab.btn_search->click();
+        EXPECT_EQ(items(v.entity), c.offered) << c.lang;
+        v.entity->setCurrentIndex(v.entity->findData(QStringLiteral("ECHEANCES")));
+        v.btn_search->click();
         ui::components::wait_for_background();
         EXPECT_EQ(column(tab, 3), QStringList{c.tables.first()}) << c.lang;
     }
@@ -138,6 +141,7 @@ TEST_F(AuditTabTest, TheSearchTakesTheTextLiterally) {
     journal(when, "a", "ADRESSE", "PARENTS", QString::fromUtf8(R"({"rue": "Straße 7"})"));
     auto ctx = context(every_permission());
     AuditTab tab(ctx);
+    const auto v = audit_view(tab);
     struct Case {
         const char* text;
         QStringList actions;
@@ -157,8 +161,8 @@ TEST_F(AuditTabTest, TheSearchTakesTheTextLiterally) {
         {"ELEVES", {}},  // the table name is not searched
     };
     for (const auto& c : cases) {
-        tab.text->setText(QString::fromUtf8(c.text));
-        tab.btn_search->click();
+        v.text->setText(QString::fromUtf8(c.text));
+        v.btn_search->click();
         ui::components::wait_for_background();
         EXPECT_EQ(column(tab, 2), shown(c.actions)) << c.text;
     }
@@ -172,15 +176,16 @@ TEST_F(AuditTabTest, TheSearchButtonReadsOffTheWindowsThread) {
     journal(at(TODAY, 9, 0, 0), "a", "CREATION", "ELEVES");
     auto ctx = context(every_permission());
     AuditTab tab(ctx);
+    const auto v = audit_view(tab);
     tab.refresh();
     ASSERT_EQ(column(tab, 2), shown({"CREATION"}));
-    tab.text->setText(QStringLiteral("creat"));
-    tab.btn_search->click();
+    v.text->setText(QStringLiteral("creat"));
+    v.btn_search->click();
     EXPECT_TRUE(ui::components::background_running());
     EXPECT_TRUE(column(tab, 2).isEmpty());
     ui::components::wait_for_background();
     EXPECT_EQ(column(tab, 2), shown({"CREATION"}));
-    EXPECT_EQ(tab.count->text(), i18n::tr("audit.found", {{QStringLiteral("count"), 1}}));
+    EXPECT_EQ(v.count->text(), i18n::tr("audit.found", {{QStringLiteral("count"), 1}}));
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -197,25 +202,26 @@ TEST_F(AuditTabTest, TheFiltersOfferWhatExistsAndKeepTheirChoice) {
     journal(at(TODAY, 8, 2, 0), "admin_test", "PAIEMENT", "PAIEMENTS");
     auto ctx = context(every_permission());
     AuditTab tab(ctx);
+    const auto v = audit_view(tab);
     tab.refresh();
-    EXPECT_EQ(items(tab.entity), (QStringList{i18n::tr("audit.all_entities"), table("ELEVES"),
-                                              table("PAIEMENTS"), table("UTILISATEURS")}));
-    EXPECT_TRUE(items(tab.user).contains("karim"));
-    EXPECT_EQ(items(tab.user).first(), i18n::tr("audit.all_users"));
+    EXPECT_EQ(items(v.entity), (QStringList{i18n::tr("audit.all_entities"), table("ELEVES"),
+                                            table("PAIEMENTS"), table("UTILISATEURS")}));
+    EXPECT_TRUE(items(v.user).contains("karim"));
+    EXPECT_EQ(items(v.user).first(), i18n::tr("audit.all_users"));
     EXPECT_EQ(column(tab, 1), (QStringList{"admin_test", QStringLiteral("—"), "karim"}));
 
-    tab.user->setCurrentIndex(tab.user->findData(QStringLiteral("karim")));
+    v.user->setCurrentIndex(v.user->findData(QStringLiteral("karim")));
     EXPECT_EQ(column(tab, 2).size(), 3);  // no search before the button
-    tab.btn_search->click();
+    v.btn_search->click();
     ui::components::wait_for_background();
     EXPECT_EQ(column(tab, 2), shown({"CREATION"}));
-    EXPECT_EQ(tab.user->currentData().toString(), QStringLiteral("karim"));
-    tab.user->setCurrentIndex(0);
-    tab.entity->setCurrentIndex(tab.entity->findData(QStringLiteral("PAIEMENTS")));
-    tab.btn_search->click();
+    EXPECT_EQ(v.user->currentData().toString(), QStringLiteral("karim"));
+    v.user->setCurrentIndex(0);
+    v.entity->setCurrentIndex(v.entity->findData(QStringLiteral("PAIEMENTS")));
+    v.btn_search->click();
     ui::components::wait_for_background();
     EXPECT_EQ(column(tab, 2), shown({"PAIEMENT"}));
-    EXPECT_EQ(tab.entity->currentData().toString(), QStringLiteral("PAIEMENTS"));
+    EXPECT_EQ(v.entity->currentData().toString(), QStringLiteral("PAIEMENTS"));
 }
 
 // The pane under the list holds the current record's details in full, then as stored; a record
@@ -227,18 +233,19 @@ TEST_F(AuditTabTest, ThePaneHoldsTheDetailsInFullAndAsStored) {
     journal(at(TODAY, 9, 1, 0), "a", "CONNEXION", "UTILISATEURS");
     auto ctx = context(every_permission());
     AuditTab tab(ctx);
+    const auto v = audit_view(tab);
     tab.refresh();
-    EXPECT_TRUE(tab.detail->toPlainText().isEmpty());
-    tab.table->view->selectRow(1);
-    EXPECT_EQ(tab.detail->toPlainText(), QStringLiteral("Type : AUTO, Intégrité vérifiée : Oui\n") +
-                                             i18n::tr("audit.stored") + u' ' + stored);
-    tab.table->view->selectRow(0);
-    EXPECT_TRUE(tab.detail->toPlainText().isEmpty());
-    tab.table->view->selectRow(1);
-    tab.text->setText(QStringLiteral("zzz"));
-    tab.btn_search->click();
+    EXPECT_TRUE(v.detail->toPlainText().isEmpty());
+    v.table->view->selectRow(1);
+    EXPECT_EQ(v.detail->toPlainText(), QStringLiteral("Type : AUTO, Intégrité vérifiée : Oui\n") +
+                                           i18n::tr("audit.stored") + u' ' + stored);
+    v.table->view->selectRow(0);
+    EXPECT_TRUE(v.detail->toPlainText().isEmpty());
+    v.table->view->selectRow(1);
+    v.text->setText(QStringLiteral("zzz"));
+    v.btn_search->click();
     ui::components::wait_for_background();
-    EXPECT_TRUE(tab.detail->toPlainText().isEmpty());
+    EXPECT_TRUE(v.detail->toPlainText().isEmpty());
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -254,17 +261,18 @@ TEST_F(AuditTabTest, TheCapShowsTheNewestAndSaysHowManyMatched) {
     });
     auto ctx = context(every_permission());
     AuditTab tab(ctx);
+    const auto v = audit_view(tab);
     tab.refresh();
     const auto ids = column(tab, 4);
     ASSERT_EQ(ids.size(), cap);
     EXPECT_EQ(ids.first(), QString::number(cap + 2));
     EXPECT_EQ(ids.last(), QStringLiteral("3"));
-    EXPECT_EQ(tab.count->text(), i18n::tr("audit.found_capped", {{QStringLiteral("matched"), cap + 3},
-                                                                 {QStringLiteral("shown"), cap}}));
-    tab.text->setText(QStringLiteral("zzz"));
-    tab.btn_search->click();
+    EXPECT_EQ(v.count->text(), i18n::tr("audit.found_capped", {{QStringLiteral("matched"), cap + 3},
+                                                               {QStringLiteral("shown"), cap}}));
+    v.text->setText(QStringLiteral("zzz"));
+    v.btn_search->click();
     ui::components::wait_for_background();
-    EXPECT_EQ(tab.count->text(), i18n::tr("audit.found", {{QStringLiteral("count"), 0}}));
+    EXPECT_EQ(v.count->text(), i18n::tr("audit.found", {{QStringLiteral("count"), 0}}));
 }
 
 // Keys read in the user's words where the catalogue has them, values as stored but for yes or no,

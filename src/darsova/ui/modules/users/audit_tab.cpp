@@ -14,6 +14,7 @@
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/users/audit_details.h"
@@ -99,7 +100,7 @@ AuditTab::AuditTab(components::AppContext& context, QWidget* parent) : QWidget(p
     detail->setFixedHeight(detail->fontMetrics().lineSpacing() * 4 + 2 * detail->frameWidth() +
                            static_cast<int>(2 * detail->document()->documentMargin()));
     layout->addWidget(detail);
-    count = new QLabel(this);
+    count = components::own_name(new QLabel(this), "audit_count");
     count->setObjectName(QStringLiteral("Muted"));
     layout->addWidget(count);
 

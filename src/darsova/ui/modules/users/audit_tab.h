@@ -44,19 +44,19 @@ class AuditTab : public QWidget, public Page {
     // The current record's details in the pane: the readable line, then the text as stored.
     void show_detail();
 
-    components::AppContext& ctx;
-    QDateEdit* d1 = nullptr;
-    QDateEdit* d2 = nullptr;
-    QComboBox* user = nullptr;
-    QComboBox* entity = nullptr;
-    QLineEdit* text = nullptr;
-    QPushButton* btn_search = nullptr;
-    QLabel* count = nullptr;
-    components::DataTable* table = nullptr;
-    QPlainTextEdit* detail = nullptr;
-
   private:
-    QHash<qlonglong, QString> stored_;  // the shown records' details as stored, by identifier
+    // Tests and benchmarks find the widgets by their names.
+    components::AppContext& ctx;
+    QDateEdit* d1 = nullptr;                 // "audit_from"
+    QDateEdit* d2 = nullptr;                 // "audit_to"
+    QComboBox* user = nullptr;               // "audit_user"
+    QComboBox* entity = nullptr;             // "audit_entity"
+    QLineEdit* text = nullptr;               // "audit_text"
+    QPushButton* btn_search = nullptr;       // "audit_search"
+    QLabel* count = nullptr;                 // "Muted" (the theme's), own name "audit_count"
+    components::DataTable* table = nullptr;  // "audit_table"
+    QPlainTextEdit* detail = nullptr;        // "audit_detail"
+    QHash<qlonglong, QString> stored_;       // the shown records' details as stored, by identifier
 };
 
 }  // namespace darsova::ui::users
