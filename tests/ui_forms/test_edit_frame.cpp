@@ -310,7 +310,7 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
              return [&] {
                  auto tab = make_shared<ui_::settings::AlertsTab>(ctx);
                  tab->refresh();
-                 tab->table->view->selectRow(0);
+                 child<ui_::components::DataTable>(*tab, "alerts_table")->view->selectRow(0);
                  prompts.answer_form_defaults();
                  tab->edit();
                  EXPECT_EQ(prompts.count(ui_::components::PromptKind::QuickForm), 1);

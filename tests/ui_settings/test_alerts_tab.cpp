@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "alerts_view.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/io/xlsx_reader.h"
 #include "darsova/services/finance/whatsapp.h"
@@ -116,16 +117,17 @@ TEST_F(AlertsTabTest, EachControlFollowsItsPermission) {
     for (const auto& c : cases) {
         auto context = ctx(c.permissions);
         AlertsTab tab(context);
+        const auto v = alerts_view(tab);
         tab.refresh();
         const QString what = QStringList(c.permissions.begin(), c.permissions.end()).join(' ');
-        EXPECT_EQ(tab.threshold->isEnabled(), c.manage) << qPrintable(what);
-        EXPECT_EQ(tab.btn_save->isEnabled(), c.manage) << qPrintable(what);
-        EXPECT_EQ(tab.btn_edit->isEnabled(), c.manage) << qPrintable(what);
-        EXPECT_EQ(tab.btn_export->isEnabled(), c.export_) << qPrintable(what);
-        EXPECT_EQ(tab.btn_whatsapp->isEnabled(), c.whatsapp) << qPrintable(what);
+        EXPECT_EQ(v.threshold->isEnabled(), c.manage) << qPrintable(what);
+        EXPECT_EQ(v.btn_save->isEnabled(), c.manage) << qPrintable(what);
+        EXPECT_EQ(v.btn_edit->isEnabled(), c.manage) << qPrintable(what);
+        EXPECT_EQ(v.btn_export->isEnabled(), c.export_) << qPrintable(what);
+        EXPECT_EQ(v.btn_whatsapp->isEnabled(), c.whatsapp) << qPrintable(what);
         // Every control stays in sight; the lists are shown to everyone who reaches the page.
-        EXPECT_FALSE(tab.threshold->isHidden() || tab.btn_whatsapp->isHidden() || tab.btn_edit->isHidden());
-        EXPECT_EQ(tab.table->proxy->rowCount(), 3) << qPrintable(what);
+        EXPECT_FALSE(v.threshold->isHidden() || v.btn_whatsapp->isHidden() || v.btn_edit->isHidden());
+        EXPECT_EQ(v.table->proxy->rowCount(), 3) << qPrintable(what);
     }
 }
 
@@ -133,18 +135,20 @@ TEST_F(AlertsTabTest, StudentsAndTelephonesOnlyForThoseWhoMaySeeParents) {
     set_threshold(1);
     auto allowed = ctx({"parametres.voir", "parents.voir"});
     AlertsTab tab(allowed);
+    const auto v = alerts_view(tab);
     tab.refresh();
-    EXPECT_EQ(column(*tab.parents, 1), (QStringList{"Alaoui Sara", "Bennani Omar"}));
-    EXPECT_EQ(column(*tab.parents, 2), (QStringList{"2", "1"})) << "a justified absence counts, lateness not";
-    EXPECT_EQ(column(*tab.parents, 4), (QStringList{"06 11 22 33 44", ""}));
-    EXPECT_EQ(tab.parent_line->text(), tr("settings.parent_alerts_line", {{"n", 2}, {"t", 1}}));
+    EXPECT_EQ(column(*v.parents, 1), (QStringList{"Alaoui Sara", "Bennani Omar"}));
+    EXPECT_EQ(column(*v.parents, 2), (QStringList{"2", "1"})) << "a justified absence counts, lateness not";
+    EXPECT_EQ(column(*v.parents, 4), (QStringList{"06 11 22 33 44", ""}));
+    EXPECT_EQ(v.parent_line->text(), tr("settings.parent_alerts_line", {{"n", 2}, {"t", 1}}));
 
     auto other = ctx({"parametres.voir", "parametres.gerer", "documents.exporter"});
     AlertsTab hidden(other);
+    const auto hv = alerts_view(hidden);
     hidden.refresh();
-    EXPECT_EQ(hidden.parents->proxy->rowCount(), 0);
-    EXPECT_EQ(hidden.parent_line->text(), tr("settings.parent_alerts_hidden"));
-    EXPECT_EQ(hidden.threshold->value(), 1);
+    EXPECT_EQ(hv.parents->proxy->rowCount(), 0);
+    EXPECT_EQ(hv.parent_line->text(), tr("settings.parent_alerts_hidden"));
+    EXPECT_EQ(hv.threshold->value(), 1);
     hidden.whatsapp_absence();
     hidden.export_parents();
     EXPECT_TRUE(prompts.calls().empty()) << "neither action runs without the right";
@@ -153,14 +157,15 @@ TEST_F(AlertsTabTest, StudentsAndTelephonesOnlyForThoseWhoMaySeeParents) {
 TEST_F(AlertsTabTest, SavedThresholdReloadsTheList) {
     auto context = ctx({"parametres.voir", "parametres.gerer", "parents.voir"});
     AlertsTab tab(context);
+    const auto v = alerts_view(tab);
     tab.refresh();
-    EXPECT_EQ(tab.parent_line->text(), tr("settings.parent_alerts_off"));
-    EXPECT_EQ(tab.parents->proxy->rowCount(), 0);
-    tab.threshold->setValue(2);
-    tab.btn_save->click();
+    EXPECT_EQ(v.parent_line->text(), tr("settings.parent_alerts_off"));
+    EXPECT_EQ(v.parents->proxy->rowCount(), 0);
+    v.threshold->setValue(2);
+    v.btn_save->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("common.saved")});
-    EXPECT_EQ(column(*tab.parents, 1), QStringList{"Alaoui Sara"});
-    EXPECT_EQ(tab.parent_line->text(), tr("settings.parent_alerts_line", {{"n", 1}, {"t", 2}}));
+    EXPECT_EQ(column(*v.parents, 1), QStringList{"Alaoui Sara"});
+    EXPECT_EQ(v.parent_line->text(), tr("settings.parent_alerts_line", {{"n", 1}, {"t", 2}}));
 }
 
 TEST_F(AlertsTabTest, AbsenceMessageForTheRowUnderTheCursor) {
@@ -170,14 +175,15 @@ TEST_F(AlertsTabTest, AbsenceMessageForTheRowUnderTheCursor) {
     });
     auto context = ctx({"parametres.voir", "parents.voir"});
     AlertsTab tab(context);
+    const auto v = alerts_view(tab);
     tab.refresh();
 
-    tab.btn_whatsapp->click();
+    v.btn_whatsapp->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("students.select_student_first")});
 
-    tab.parents->view->sortByColumn(1, Qt::DescendingOrder);  // Omar first now
-    tab.parents->view->selectRow(1);
-    tab.btn_whatsapp->click();
+    v.parents->view->sortByColumn(1, Qt::DescendingOrder);  // Omar first now
+    v.parents->view->selectRow(1);
+    v.btn_whatsapp->click();
     const auto urls = prompts.texts(PromptKind::OpenUrl);
     ASSERT_EQ(urls.size(), 1);
     const auto expected = services::finance::link(
@@ -186,8 +192,8 @@ TEST_F(AlertsTabTest, AbsenceMessageForTheRowUnderTheCursor) {
     EXPECT_EQ(urls[0], QUrl(*expected).toString());
     EXPECT_TRUE(urls[0].contains("212611223344")) << qPrintable(urls[0]);
 
-    tab.parents->view->selectRow(0);  // Omar: no parent, no telephone
-    tab.btn_whatsapp->click();
+    v.parents->view->selectRow(0);  // Omar: no parent, no telephone
+    v.btn_whatsapp->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("whatsapp.no_phone")});
     EXPECT_EQ(prompts.count(PromptKind::OpenUrl), 1);
 }
@@ -196,10 +202,11 @@ TEST_F(AlertsTabTest, ExportForcesTheWorkbookSuffix) {
     set_threshold(1);
     auto context = ctx({"parametres.voir", "parents.voir", "documents.exporter"});
     AlertsTab tab(context);
+    const auto v = alerts_view(tab);
     tab.refresh();
     const QTemporaryDir out;
     prompts.answer_file(QDir(out.path()).filePath("liste.bat"));
-    tab.btn_export->click();
+    v.btn_export->click();
     ui::components::wait_for_background();
     EXPECT_TRUE(QFileInfo(QDir(out.path()).filePath("liste.bat.xlsx")).isFile());
     EXPECT_FALSE(QFileInfo::exists(QDir(out.path()).filePath("liste.bat")));
@@ -212,8 +219,9 @@ TEST_F(AlertsTabTest, ExportForcesTheWorkbookSuffix) {
 TEST_F(AlertsTabTest, DelaysEditedOneKindAtATime) {
     auto context = ctx({"parametres.voir", "parametres.gerer"});
     AlertsTab tab(context);
+    const auto v = alerts_view(tab);
     tab.refresh();
-    EXPECT_EQ(column(*tab.table, 0),
+    EXPECT_EQ(column(*v.table, 0),
               (QStringList{tr("settings.alert_ASSURANCE_VEHICULE"), tr("settings.alert_CONTRAT_CHAUFFEUR"),
                            tr("settings.alert_PERMIS")}));
     const auto type = [&](const QString& text, bool on) {
@@ -223,17 +231,17 @@ TEST_F(AlertsTabTest, DelaysEditedOneKindAtATime) {
             return true;
         });
     };
-    tab.table->select_id(QVariant(QStringLiteral("PERMIS")));
+    v.table->select_id(QVariant(QStringLiteral("PERMIS")));
     type(QStringLiteral("30; 60,60 , 90"), false);
-    tab.btn_edit->click();
-    EXPECT_EQ(column(*tab.table, 1)[2], "90,60,30");
-    EXPECT_EQ(column(*tab.table, 2)[2], tr("common.no"));
+    v.btn_edit->click();
+    EXPECT_EQ(column(*v.table, 1)[2], "90,60,30");
+    EXPECT_EQ(column(*v.table, 2)[2], tr("common.no"));
 
-    tab.table->select_id(QVariant(QStringLiteral("PERMIS")));
+    v.table->select_id(QVariant(QStringLiteral("PERMIS")));
     type(QStringLiteral("731"), true);
-    tab.btn_edit->click();
+    v.btn_edit->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn).value(0), tr("errors.alert_delays"));
-    EXPECT_EQ(column(*tab.table, 1)[2], "90,60,30") << "a refused value keeps the stored one";
+    EXPECT_EQ(column(*v.table, 1)[2], "90,60,30") << "a refused value keeps the stored one";
     EXPECT_EQ(prompts.calls(PromptKind::QuickForm)[0].title, tr("settings.alert_PERMIS"));
 }
 

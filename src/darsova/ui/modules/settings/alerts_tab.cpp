@@ -14,6 +14,7 @@
 #include "darsova/services/settings/alert_reads.h"
 #include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/quick_form.h"
@@ -57,13 +58,13 @@ AlertsTab::AlertsTab(components::AppContext& context, QWidget* parent) : QWidget
     threshold->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     components::allow(threshold, manage);
     row->addWidget(threshold);
-    btn_save = components::primary_button(i18n::tr("common.save"));  // the theme's "Primary"
+    btn_save = components::own_name(components::primary_button(i18n::tr("common.save")), "alerts_save");
     components::allow(btn_save, manage);
     connect(btn_save, &QPushButton::clicked, this, [this] { guarded(this, [this] { save_threshold(); }); });
     row->addWidget(btn_save);
     row->addStretch(1);
     col->addLayout(row);
-    parent_line = new QLabel(content);
+    parent_line = components::own_name(new QLabel(content), "alerts_summary");
     parent_line->setObjectName(QStringLiteral("Info"));
     parent_line->setWordWrap(true);
     col->addWidget(parent_line);

@@ -22,16 +22,6 @@ class AlertsTab : public QWidget, public Page {
     // Builds the controls; reads nothing until refresh().
     explicit AlertsTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
-    components::AppContext& ctx;
-    QSpinBox* threshold = nullptr;
-    QPushButton* btn_save = nullptr;
-    QLabel* parent_line = nullptr;
-    components::DataTable* parents = nullptr;  // row identifier: the student's id
-    QPushButton* btn_export = nullptr;
-    QPushButton* btn_whatsapp = nullptr;
-    components::DataTable* table = nullptr;  // row identifier: the alert kind's code
-    QPushButton* btn_edit = nullptr;
-
     // The parent alerts, then the document alert delays.
     void refresh() override;
     // The threshold, the summary line and the parents table; a failed read keeps what was shown.
@@ -48,6 +38,17 @@ class AlertsTab : public QWidget, public Page {
 
   private:
     void load_delays();
+
+    // Tests find the widgets by their names.
+    components::AppContext& ctx;
+    QSpinBox* threshold = nullptr;             // "alerts_threshold"
+    QPushButton* btn_save = nullptr;           // "Primary" (the theme's), own name "alerts_save"
+    QLabel* parent_line = nullptr;             // "Info" (the theme's), own name "alerts_summary"
+    components::DataTable* parents = nullptr;  // "alerts_parents", row identifier: the student's id
+    QPushButton* btn_export = nullptr;         // "alerts_export"
+    QPushButton* btn_whatsapp = nullptr;       // "alerts_whatsapp"
+    components::DataTable* table = nullptr;    // "alerts_table", row identifier: the alert kind's code
+    QPushButton* btn_edit = nullptr;           // "alerts_edit"
 };
 
 }  // namespace darsova::ui::settings
