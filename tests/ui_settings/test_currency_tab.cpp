@@ -3,6 +3,7 @@
 // permission enables.
 #include <gtest/gtest.h>
 
+#include "currency_view.h"
 #include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
@@ -27,11 +28,13 @@ class CurrencyTabTest : public SettingsScreenTest {
         SettingsScreenTest::TearDown();
     }
     static void choose(CurrencyTab& tab, const char* code) {
-        tab.combo->setCurrentIndex(tab.combo->findData(QString::fromLatin1(code)));
+        auto* combo = currency_view(tab).combo;
+        combo->setCurrentIndex(combo->findData(QString::fromLatin1(code)));
     }
     static bool all_enabled(const CurrencyTab& tab, bool enabled) {
-        return tab.combo->isEnabled() == enabled && tab.btn_save->isEnabled() == enabled &&
-               tab.btn_cancel->isEnabled() == enabled;
+        const auto v = currency_view(tab);
+        return v.combo->isEnabled() == enabled && v.btn_save->isEnabled() == enabled &&
+               v.btn_cancel->isEnabled() == enabled;
     }
     QString last_audit() {
         return read([](db::Session& s) {
@@ -48,28 +51,29 @@ TEST_F(CurrencyTabTest, ASaveOnAnUnlockedCentreChangesTheCurrencyAndLocksIt) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     CurrencyTab tab(ctx);
+    const auto v = currency_view(tab);
     tab.refresh();
-    ASSERT_EQ(tab.combo->count(), 12);
-    EXPECT_EQ(tab.combo->itemText(0), QStringLiteral("Dirham marocain  (MAD)"));
-    EXPECT_EQ(tab.combo->currentData().toString(), QStringLiteral("MAD"));
+    ASSERT_EQ(v.combo->count(), 12);
+    EXPECT_EQ(v.combo->itemText(0), QStringLiteral("Dirham marocain  (MAD)"));
+    EXPECT_EQ(v.combo->currentData().toString(), QStringLiteral("MAD"));
     EXPECT_TRUE(all_enabled(tab, true));
-    EXPECT_TRUE(tab.locked->isHidden());
+    EXPECT_TRUE(v.locked->isHidden());
 
     choose(tab, "EUR");
-    tab.btn_cancel->click();  // gives the choice up
-    EXPECT_EQ(tab.combo->currentData().toString(), QStringLiteral("MAD"));
+    v.btn_cancel->click();  // gives the choice up
+    EXPECT_EQ(v.combo->currentData().toString(), QStringLiteral("MAD"));
 
     choose(tab, "EUR");
-    tab.btn_save->click();
+    v.btn_save->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("common.saved")});
     EXPECT_EQ(cur::active_code(), QStringLiteral("EUR"));
     EXPECT_EQ(setting(QStringLiteral("app.monnaie")), QStringLiteral("EUR"));
     EXPECT_TRUE(last_audit().startsWith(QStringLiteral("MODIFICATION ")));
     EXPECT_TRUE(last_audit().contains(QStringLiteral("\"devise_avant\": \"MAD\"")));
-    EXPECT_EQ(tab.combo->currentData().toString(), QStringLiteral("EUR"));
+    EXPECT_EQ(v.combo->currentData().toString(), QStringLiteral("EUR"));
     EXPECT_TRUE(all_enabled(tab, false));
-    EXPECT_FALSE(tab.locked->isHidden());
-    EXPECT_EQ(tab.locked->text(), tr("currency.locked"));
+    EXPECT_FALSE(v.locked->isHidden());
+    EXPECT_EQ(v.locked->text(), tr("currency.locked"));
 }
 
 TEST_F(CurrencyTabTest, SavingTheSavedCurrencyConfirmsAndLocksIt) {
@@ -102,9 +106,10 @@ TEST_F(CurrencyTabTest, TheMarkerOrAnyAmountRowLocksTheCurrency) {
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         CurrencyTab tab(ctx);
+        const auto v = currency_view(tab);
         tab.refresh();
         EXPECT_TRUE(all_enabled(tab, false));
-        EXPECT_FALSE(tab.locked->isHidden());
+        EXPECT_FALSE(v.locked->isHidden());
         choose(tab, "EUR");
         tab.save();
         EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("errors.currency_locked")});
@@ -116,13 +121,14 @@ TEST_F(CurrencyTabTest, AViewerSeesTheCurrencyDisabledAndNoLockOnAnUnlockedCentr
     ScriptedPrompts prompts;
     auto ctx = viewer();
     CurrencyTab tab(ctx);
+    const auto v = currency_view(tab);
     tab.refresh();
-    EXPECT_EQ(tab.combo->currentData().toString(), QStringLiteral("MAD"));
+    EXPECT_EQ(v.combo->currentData().toString(), QStringLiteral("MAD"));
     EXPECT_TRUE(all_enabled(tab, false));
-    EXPECT_FALSE(tab.combo->isHidden());
-    EXPECT_TRUE(tab.locked->isHidden());
+    EXPECT_FALSE(v.combo->isHidden());
+    EXPECT_TRUE(v.locked->isHidden());
     choose(tab, "EUR");  // a change of entry keeps Save off
-    EXPECT_FALSE(tab.btn_save->isEnabled());
+    EXPECT_FALSE(v.btn_save->isEnabled());
 }
 
 TEST_F(CurrencyTabTest, InArabicTheEntriesCarryTheArabicNames) {
@@ -130,8 +136,9 @@ TEST_F(CurrencyTabTest, InArabicTheEntriesCarryTheArabicNames) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     CurrencyTab tab(ctx);
-    EXPECT_EQ(tab.combo->itemText(0), QStringLiteral("الدرهم المغربي  (MAD)"));
-    EXPECT_EQ(tab.combo->itemText(10), QStringLiteral("الفرنك الإفريقي (BCEAO)  (XOF)"));
+    const auto v = currency_view(tab);
+    EXPECT_EQ(v.combo->itemText(0), QStringLiteral("الدرهم المغربي  (MAD)"));
+    EXPECT_EQ(v.combo->itemText(10), QStringLiteral("الفرنك الإفريقي (BCEAO)  (XOF)"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/settings/currency_lock.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/widgets.h"
 
 namespace darsova::ui::settings {
@@ -24,7 +25,7 @@ CurrencyTab::CurrencyTab(components::AppContext& context, QWidget* parent) : QWi
     auto* layout = new QVBoxLayout(this);
     auto* card = new components::Card(this);
     auto* form = new QFormLayout(card);
-    combo = components::named(new QComboBox(card), "currency");
+    combo = components::named(new QComboBox(card), "currency_choice");
     combo->setMinimumWidth(COMBO_MIN_WIDTH);
     // Built once, in the language of the window (a language change builds a new one).
     const bool arabic = i18n::language() == QLatin1String("ar");
@@ -34,7 +35,7 @@ CurrencyTab::CurrencyTab(components::AppContext& context, QWidget* parent) : QWi
     form->addRow(i18n::tr("currency.choose"), combo);
     layout->addWidget(card);
 
-    locked = components::named(new QLabel(this), "Muted");
+    locked = components::own_name(components::named(new QLabel(this), "Muted"), "currency_locked");
     locked->setWordWrap(true);
     locked->hide();
     layout->addWidget(locked);
@@ -42,7 +43,8 @@ CurrencyTab::CurrencyTab(components::AppContext& context, QWidget* parent) : QWi
     auto* bar = new QWidget(this);
     auto* flow = new components::FlowLayout(bar);
     btn_cancel = components::named(new QPushButton(i18n::tr("common.cancel"), bar), "currency_cancel");
-    btn_save = components::primary_button(i18n::tr("common.save"));  // named "Primary" by the theme
+    // Named "Primary" by the theme.
+    btn_save = components::own_name(components::primary_button(i18n::tr("common.save")), "currency_save");
     btn_save->setParent(bar);
     flow->addWidget(btn_cancel);
     flow->addWidget(btn_save);

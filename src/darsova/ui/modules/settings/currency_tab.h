@@ -21,12 +21,6 @@ class CurrencyTab : public QWidget, public Page {
     // reset().
     void refresh() override;
 
-    components::AppContext& ctx;
-    QComboBox* combo = nullptr;  // data: the currency code
-    QLabel* locked = nullptr;
-    QPushButton* btn_cancel = nullptr;
-    QPushButton* btn_save = nullptr;
-
   public slots:
     // Shows the saved currency, giving up the selection, and the lock.
     void reset();
@@ -34,7 +28,13 @@ class CurrencyTab : public QWidget, public Page {
 
   private:
     void preview();
-    bool can_ = false;  // "parametres.gerer" held and the currency not locked
+    // Tests find the widgets by their names.
+    components::AppContext& ctx;
+    QComboBox* combo = nullptr;         // "currency_choice", data: the currency code
+    QLabel* locked = nullptr;           // "Muted" (the theme's), own name "currency_locked"
+    QPushButton* btn_cancel = nullptr;  // "currency_cancel"
+    QPushButton* btn_save = nullptr;    // "Primary" (the theme's), own name "currency_save"
+    bool can_ = false;                  // "parametres.gerer" held and the currency not locked
 };
 
 }  // namespace darsova::ui::settings
