@@ -358,7 +358,7 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
              return [&] {
                  auto tab = make_shared<ui_::settings::PaymentsTab>(ctx);
                  tab->refresh();
-                 save_first_row(*tab->modes);
+                 save_first_row(*child<ui_::components::RefTab>(*tab, "payments_modes"));
                  return std::shared_ptr<QWidget>(tab);
              };
          }},
@@ -379,8 +379,12 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
                      }});
     cases.push_back({"receipt numbering", [&]() -> OpenAndSave {
                          return [&] {
-                             return tab_saved(new ui_::settings::PaymentsTab(ctx),
-                                              &ui_::settings::PaymentsTab::btn_prefix);
+                             auto tab = make_shared<ui_::settings::PaymentsTab>(ctx);
+                             tab->refresh();
+                             auto* save = child<QPushButton>(*tab, "payments_prefix_save");
+                             EXPECT_TRUE(save->isEnabled());
+                             save->click();
+                             return std::shared_ptr<QWidget>(tab);
                          };
                      }});
     // The reference tabs, each on its first row.

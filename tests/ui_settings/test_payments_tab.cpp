@@ -10,6 +10,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/settings/payments_tab.h"
+#include "payment_modes_view.h"
 #include "settings_support.h"
 #include "support/actors.h"
 
@@ -24,7 +25,7 @@ using ui::settings::PaymentsTab;
 class PaymentsTabTest : public SettingsScreenTest {
   protected:
     static std::vector<QStringList> rows(const PaymentsTab& tab) {
-        return tab.modes->table->rows_for_export().second;
+        return payment_modes_view(tab).modes->table->rows_for_export().second;
     }
     static QStringList codes(const PaymentsTab& tab) {
         QStringList out;
@@ -34,11 +35,12 @@ class PaymentsTabTest : public SettingsScreenTest {
     // Types a mode into the editor's form (new or bound, as the editor stands) and saves it.
     static void save_mode(PaymentsTab& tab, const QString& code, const QString& fr, const QString& ar = {},
                           bool active = true) {
-        static_cast<QLineEdit*>(tab.modes->widgets.at(QStringLiteral("code")))->setText(code);
-        static_cast<QLineEdit*>(tab.modes->widgets.at(QStringLiteral("fr")))->setText(fr);
-        static_cast<QLineEdit*>(tab.modes->widgets.at(QStringLiteral("ar")))->setText(ar);
-        static_cast<QCheckBox*>(tab.modes->widgets.at(QStringLiteral("actif")))->setChecked(active);
-        tab.modes->btn_save->click();
+        auto* modes = payment_modes_view(tab).modes;
+        static_cast<QLineEdit*>(modes->widgets.at(QStringLiteral("code")))->setText(code);
+        static_cast<QLineEdit*>(modes->widgets.at(QStringLiteral("fr")))->setText(fr);
+        static_cast<QLineEdit*>(modes->widgets.at(QStringLiteral("ar")))->setText(ar);
+        static_cast<QCheckBox*>(modes->widgets.at(QStringLiteral("actif")))->setChecked(active);
+        modes->btn_save->click();
     }
     clock::FixedClock clock_{QDateTime(QDate(2025, 3, 14), QTime(10, 0))};
 };
@@ -47,10 +49,11 @@ TEST_F(PaymentsTabTest, AFreshCentreShowsRcItsExampleAndTheSeededModes) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     PaymentsTab tab(ctx);
+    const auto v = payment_modes_view(tab);
     tab.refresh();
-    EXPECT_EQ(tab.prefix->text(), QStringLiteral("RC"));
-    EXPECT_TRUE(tab.example->text().contains(QStringLiteral("RC-2025-000001")))
-        << tab.example->text().toStdString();
+    EXPECT_EQ(v.prefix->text(), QStringLiteral("RC"));
+    EXPECT_TRUE(v.example->text().contains(QStringLiteral("RC-2025-000001")))
+        << v.example->text().toStdString();
     const QString yes = tr("common.yes");
     const std::vector<std::pair<QString, QString>> expected{
         {"AUTRE", ""}, {"CHEQUE", yes}, {"ESPECES", ""}, {"VERSEMENT", yes}, {"VIREMENT", yes}};
@@ -80,25 +83,26 @@ TEST_F(PaymentsTabTest, ThePrefixIsStoredCleanedOrRefusedAsTyped) {
     };
     auto ctx = context(every_permission());
     PaymentsTab tab(ctx);
+    const auto v = payment_modes_view(tab);
     tab.refresh();
     QString stored = QStringLiteral("RC");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         ScriptedPrompts prompts;
-        const QString example = tab.example->text();
-        tab.prefix->setText(QString::fromUtf8(c.typed));
-        EXPECT_EQ(tab.example->text(), example);  // typing alone changes no example
+        const QString example = v.example->text();
+        v.prefix->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(v.example->text(), example);  // typing alone changes no example
         tab.save_prefix();
         if (c.refusal) {
             ASSERT_EQ(prompts.count(PromptKind::Warn), 1);
             EXPECT_EQ(prompts.count(PromptKind::Info), 0);
-            EXPECT_EQ(tab.prefix->text(), QString::fromUtf8(c.typed));  // kept for correction
-            EXPECT_EQ(tab.example->text(), example);
+            EXPECT_EQ(v.prefix->text(), QString::fromUtf8(c.typed));  // kept for correction
+            EXPECT_EQ(v.example->text(), example);
         } else {
             stored = QString::fromUtf8(c.stored);
             EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("common.saved")});
-            EXPECT_EQ(tab.prefix->text(), stored);
-            EXPECT_TRUE(tab.example->text().contains(stored + QStringLiteral("-2025-000001")));
+            EXPECT_EQ(v.prefix->text(), stored);
+            EXPECT_TRUE(v.example->text().contains(stored + QStringLiteral("-2025-000001")));
         }
         EXPECT_EQ(setting(QStringLiteral("recu.prefixe")), stored);
     }
@@ -107,6 +111,7 @@ TEST_F(PaymentsTabTest, ThePrefixIsStoredCleanedOrRefusedAsTyped) {
 TEST_F(PaymentsTabTest, ModeCodesAreCleanedAndAnEmptyOrTakenOneIsRefused) {
     auto ctx = context(every_permission());
     PaymentsTab tab(ctx);
+    const auto v = payment_modes_view(tab);
     tab.refresh();
     struct Case {
         const char* typed;
@@ -120,7 +125,7 @@ TEST_F(PaymentsTabTest, ModeCodesAreCleanedAndAnEmptyOrTakenOneIsRefused) {
         SCOPED_TRACE(c.typed);
         ScriptedPrompts prompts;
         const auto before = codes(tab).size();
-        tab.modes->clear();
+        v.modes->clear();
         save_mode(tab, QString::fromUtf8(c.typed), QStringLiteral("Libellé"));
         if (c.stored) {
             EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
@@ -139,10 +144,11 @@ TEST_F(PaymentsTabTest, AModeWithoutArabicLabelOrWithdrawnStaysListed) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     PaymentsTab tab(ctx);
+    const auto v = payment_modes_view(tab);
     tab.refresh();
-    tab.modes->clear();
-    EXPECT_TRUE(static_cast<QCheckBox*>(tab.modes->widgets.at(QStringLiteral("actif")))->isChecked());
-    EXPECT_FALSE(static_cast<QCheckBox*>(tab.modes->widgets.at(QStringLiteral("ref")))->isChecked());
+    v.modes->clear();
+    EXPECT_TRUE(static_cast<QCheckBox*>(v.modes->widgets.at(QStringLiteral("actif")))->isChecked());
+    EXPECT_FALSE(static_cast<QCheckBox*>(v.modes->widgets.at(QStringLiteral("ref")))->isChecked());
     save_mode(tab, QStringLiteral("TPE"), QStringLiteral("Carte"), QString(), /*active=*/false);
     ASSERT_EQ(prompts.count(PromptKind::Warn), 0);
     for (const auto& r : rows(tab))
@@ -158,10 +164,11 @@ TEST_F(PaymentsTabTest, AViewerSeesThePrefixAndTheModesButCannotSave) {
     ScriptedPrompts prompts;
     auto ctx = viewer();
     PaymentsTab tab(ctx);
+    const auto v = payment_modes_view(tab);
     tab.refresh();
-    EXPECT_EQ(tab.prefix->text(), QStringLiteral("RC"));
+    EXPECT_EQ(v.prefix->text(), QStringLiteral("RC"));
     EXPECT_EQ(rows(tab).size(), 5u);
-    for (auto* b : {tab.btn_prefix, tab.modes->btn_new, tab.modes->btn_save}) {
+    for (auto* b : {v.btn_prefix, v.modes->btn_new, v.modes->btn_save}) {
         EXPECT_FALSE(b->isEnabled());
         EXPECT_FALSE(b->isHidden());
     }

@@ -9,6 +9,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/settings/settings.h"
 #include "darsova/services/settings/settings_reads.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/widgets.h"
 
 namespace darsova::ui::settings {
@@ -72,17 +73,17 @@ PaymentsTab::PaymentsTab(components::AppContext& context, QWidget* parent) : QWi
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(i18n::tr("settings.receipt_prefix"), this));
-    prefix = components::named(new QLineEdit(this), "prefix");
+    prefix = components::named(new QLineEdit(this), "payments_prefix");
     prefix->setMaximumWidth(120);
     row->addWidget(prefix);
-    btn_prefix = components::named(new QPushButton(i18n::tr("common.save"), this), "prefix_save");
+    btn_prefix = components::named(new QPushButton(i18n::tr("common.save"), this), "payments_prefix_save");
     components::allow(btn_prefix, can);
     row->addWidget(btn_prefix);
-    example = components::named(new QLabel(this), "Muted");
+    example = components::own_name(components::named(new QLabel(this), "Muted"), "payments_example");
     row->addWidget(example, 1);
     layout->addLayout(row);
     layout->addWidget(new QLabel(i18n::tr("settings.payment_modes"), this));
-    modes = modes_editor(ctx, can, this);
+    modes = components::named(modes_editor(ctx, can, this), "payments_modes");
     layout->addWidget(modes, 1);
     connect(btn_prefix, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { save_prefix(); }); });

@@ -23,16 +23,16 @@ class PaymentsTab : public QWidget, public Page {
     // The stored prefix (replacing what was typed), its example and the list of modes.
     void refresh() override;
 
-    components::AppContext& ctx;
-    QLineEdit* prefix = nullptr;
-    QPushButton* btn_prefix = nullptr;
-    QLabel* example = nullptr;
-    components::RefTab* modes = nullptr;
-
   public slots:
     void save_prefix();
 
   private:
+    // Tests find the widgets by their names.
+    components::AppContext& ctx;
+    QLineEdit* prefix = nullptr;          // "payments_prefix"
+    QPushButton* btn_prefix = nullptr;    // "payments_prefix_save"
+    QLabel* example = nullptr;            // "Muted" (the theme's), own name "payments_example"
+    components::RefTab* modes = nullptr;  // "payments_modes"
     components::FormState prefix_state_;  // the prefix as last read
 };
 
