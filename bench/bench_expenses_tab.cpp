@@ -9,6 +9,7 @@
 // categories that take expenses, so that the row measures a real year whichever generator ran.
 #include <benchmark/benchmark.h>
 
+#include <QComboBox>
 #include <QDate>
 #include <QString>
 #include <chrono>
@@ -23,12 +24,14 @@
 #include "darsova/database/models/finance.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/expenses/expenses.h"
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/expenses/expenses_page.h"
 #include "darsova/ui/modules/expenses/expenses_tab.h"
 #include "darsova/ui/modules/expenses/staff_cost_tab.h"
 #include "declared_row.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
@@ -128,10 +131,11 @@ void BM_StaffCostOverview(benchmark::State& state) {
         bring_tab_to_front(*opened.window, opened.page->tabs, holder);
         ui::expenses::OverviewTab* tab = opened.page->staff_cost();
         // The whole active year: the oldest month in one combo, the newest in the other.
-        tab->m1->setCurrentIndex(tab->m1->count() - 1);
-        tab->m2->setCurrentIndex(0);
+        auto* from = named_widget<QComboBox>(*tab, "overview_from");
+        from->setCurrentIndex(from->count() - 1);
+        named_widget<QComboBox>(*tab, "overview_to")->setCurrentIndex(0);
         time_refreshes(state, *opened.window, *tab);
-        rows = tab->table->model->rowCount();
+        rows = named_widget<ui::components::DataTable>(*tab, "overview_table")->model->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;

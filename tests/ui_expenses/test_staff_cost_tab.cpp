@@ -16,6 +16,7 @@
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/modules/expenses/staff_cost_tab.h"
 #include "expenses_support.h"
+#include "staff_cost_view.h"
 #include "support/actors.h"
 #include "support/money_text.h"
 
@@ -67,7 +68,8 @@ class StaffCostTabTest : public ExpenseScreenTest {
     }
     static QStringList populations(const OverviewTab& tab) {
         QStringList out;
-        for (int r = 0; r < tab.table->model->rowCount(); ++r) out << *tab.table->model->text(r, 0);
+        const auto* table = staff_cost_view(tab).table;
+        for (int r = 0; r < table->model->rowCount(); ++r) out << *table->model->text(r, 0);
         return out;
     }
     static QString denied() {
@@ -81,10 +83,11 @@ TEST_F(StaffCostTabTest, MonthChoicesStartOnTheCurrentMonthAndTheRangeIgnoresThe
     auto ctx = context(every_permission());
     {
         OverviewTab tab(ctx);
-        EXPECT_EQ(tab.m1->count(), 0);  // built without reading
+        const auto view = staff_cost_view(tab);
+        EXPECT_EQ(view.m1->count(), 0);  // built without reading
         tab.refresh();
-        EXPECT_EQ(tab.m1->count(), 1);  // no active year: the current month alone
-        EXPECT_EQ(tab.m1->currentData().toString(), QStringLiteral("2026-03"));
+        EXPECT_EQ(view.m1->count(), 1);  // no active year: the current month alone
+        EXPECT_EQ(view.m1->currentData().toString(), QStringLiteral("2026-03"));
     }
     write([&](db::Session& s) {
         namespace ped = services::pedagogy;
@@ -93,18 +96,19 @@ TEST_F(StaffCostTabTest, MonthChoicesStartOnTheCurrentMonthAndTheRangeIgnoresThe
         ped::set_active_year(s, admin, year.id);
     });
     OverviewTab tab(ctx);
+    const auto view = staff_cost_view(tab);
     tab.refresh();
-    ASSERT_EQ(tab.m1->count(), 11);  // the current month first, then the year's, newest first
-    EXPECT_EQ(tab.m1->itemData(0).toString(), QStringLiteral("2026-03"));
-    EXPECT_EQ(tab.m1->itemData(1).toString(), QStringLiteral("2025-06"));
-    EXPECT_EQ(tab.m2->currentData().toString(), QStringLiteral("2026-03"));
-    tab.m1->setCurrentIndex(tab.m1->findData(QStringLiteral("2025-05")));
+    ASSERT_EQ(view.m1->count(), 11);  // the current month first, then the year's, newest first
+    EXPECT_EQ(view.m1->itemData(0).toString(), QStringLiteral("2026-03"));
+    EXPECT_EQ(view.m1->itemData(1).toString(), QStringLiteral("2025-06"));
+    EXPECT_EQ(view.m2->currentData().toString(), QStringLiteral("2026-03"));
+    view.m1->setCurrentIndex(view.m1->findData(QStringLiteral("2025-05")));
     const std::vector<QString> range = tab.months();
     ASSERT_EQ(range.size(), 11u);
     EXPECT_EQ(range.front(), QStringLiteral("2025-05"));
     EXPECT_EQ(range.back(), QStringLiteral("2026-03"));
-    tab.m2->setCurrentIndex(tab.m2->findData(QStringLiteral("2025-05")));
-    tab.m1->setCurrentIndex(tab.m1->findData(QStringLiteral("2026-03")));
+    view.m2->setCurrentIndex(view.m2->findData(QStringLiteral("2025-05")));
+    view.m1->setCurrentIndex(view.m1->findData(QStringLiteral("2026-03")));
     EXPECT_EQ(tab.months(), range);
 }
 
@@ -131,15 +135,16 @@ TEST_F(StaffCostTabTest, EachPopulationShowsOnlyWithItsPayRightAndDriversOnlyWit
         ScriptedPrompts prompts;
         auto ctx = context(every_permission_but(c.left_out));
         OverviewTab tab(ctx);
+        const auto view = staff_cost_view(tab);
         tab.refresh();
         EXPECT_EQ(populations(tab), c.lines);
         const auto due = [](const char* amount) {
             return i18n::tr("overview.due") + QStringLiteral(" : <b>") +
                    ui::components::fmt_money(Decimal::from_string(amount)) + QStringLiteral("</b>");
         };
-        const QString teachers = tab.cards.at(QStringLiteral("teachers"))->text();
-        const QString drivers = tab.cards.at(QStringLiteral("drivers"))->text();
-        const QString combined = tab.cards.at(QStringLiteral("combined"))->text();
+        const QString teachers = view.cards.at(QStringLiteral("teachers"))->text();
+        const QString drivers = view.cards.at(QStringLiteral("drivers"))->text();
+        const QString combined = view.cards.at(QStringLiteral("combined"))->text();
         EXPECT_EQ(teachers.startsWith(due("4000")), c.teachers_shown) << teachers.toStdString();
         EXPECT_EQ(teachers == denied(), !c.teachers_shown);
         if (c.drivers_empty)
@@ -178,6 +183,7 @@ TEST_F(StaffCostTabTest, EachLineShowsItsOwnDetailAmountsAndState) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     OverviewTab tab(ctx);
+    const auto view = staff_cost_view(tab);
     tab.refresh();
     namespace uc = ui::components;
     const auto money = [](const char* amount) { return uc::fmt_money(Decimal::from_string(amount)); };
@@ -192,11 +198,11 @@ TEST_F(StaffCostTabTest, EachLineShowsItsOwnDetailAmountsAndState) {
         {driver, omar, month, fixed, money("2500"), money("0"), money("0"), money("2500"),
          uc::pay_status_text(QStringLiteral("NON_PAYE"))},
     };
-    ASSERT_EQ(tab.table->model->rowCount(), static_cast<int>(expected.size()));
-    for (int r = 0; r < tab.table->model->rowCount(); ++r) {
+    ASSERT_EQ(view.table->model->rowCount(), static_cast<int>(expected.size()));
+    for (int r = 0; r < view.table->model->rowCount(); ++r) {
         SCOPED_TRACE(r);
         QStringList shown;
-        for (int c = 0; c < tab.table->model->columnCount(); ++c) shown << *tab.table->model->text(r, c);
+        for (int c = 0; c < view.table->model->columnCount(); ++c) shown << *view.table->model->text(r, c);
         EXPECT_EQ(shown, expected[static_cast<std::size_t>(r)]);
     }
     EXPECT_EQ(prompts.calls().size(), 0u);
@@ -208,15 +214,17 @@ TEST_F(StaffCostTabTest, ThePrintButtonNeedsTheDocumentsRightAndWritesTheStateme
         ScriptedPrompts prompts;
         auto ctx = context(every_permission_but({QStringLiteral("documents.voir")}));
         OverviewTab tab(ctx);
-        EXPECT_FALSE(tab.btn_print->isEnabled());
+        const auto view = staff_cost_view(tab);
+        EXPECT_FALSE(view.btn_print->isEnabled());
     }
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     OverviewTab tab(ctx);
+    const auto view = staff_cost_view(tab);
     tab.refresh();
     const QString path = QDir(data_->path()).filePath(QStringLiteral("cout.pdf"));
     prompts.answer_file(path);
-    tab.btn_print->click();
+    view.btn_print->click();
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0);
     EXPECT_TRUE(

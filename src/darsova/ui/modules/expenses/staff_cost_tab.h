@@ -33,15 +33,18 @@ class OverviewTab : public QWidget, public Page {
     // combo has no month.
     std::vector<QString> months() const;
 
-    components::AppContext& ctx;
-    QComboBox* m1 = nullptr;
-    QComboBox* m2 = nullptr;
-    QPushButton* btn_print = nullptr;
-    std::map<QString, QLabel*> cards;  // "teachers", "drivers", "combined": each card's body
-    components::DataTable* table = nullptr;
-
   public slots:
     void print_report();
+
+  private:
+    components::AppContext& ctx;
+    // Tests and the benchmark find the widgets by their names.
+    QComboBox* m1 = nullptr;           // "overview_from"
+    QComboBox* m2 = nullptr;           // "overview_to"
+    QPushButton* btn_print = nullptr;  // "overview_print"
+    // "teachers", "drivers", "combined": each card's body, named "overview_" and its key
+    std::map<QString, QLabel*> cards;
+    components::DataTable* table = nullptr;  // "overview_table"
 };
 
 }  // namespace darsova::ui::expenses
