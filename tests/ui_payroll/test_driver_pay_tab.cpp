@@ -18,6 +18,7 @@
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/payroll/driver_pay_tab.h"
+#include "salary_pay_view.h"
 #include "salary_tab_support.h"
 #include "services/test_driver_pay_fixture.h"
 #include "support/screens/screen_app.h"
@@ -109,7 +110,7 @@ TEST_F(DriverTabTest, TheMonthListsPaidDriversByNameWithTheirFiguresAndTotals) {
     // The overview opened the month of the driver paid that month, and of no one else.
     EXPECT_EQ(period_status(tazi), QStringLiteral("OUVERTE"));
     EXPECT_EQ(periods(idle), 0);
-    EXPECT_EQ(tab.calc_info->text(), i18n::tr("payroll.select_person"));
+    EXPECT_EQ(salary_pay_view(tab).calc_info->text(), i18n::tr("payroll.select_person"));
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
 
@@ -130,13 +131,13 @@ TEST_F(DriverTabTest, TheDetailShowsTheSalaryLineUntilComputedThenTheComputation
     DriverPayTab tab(ctx);
     tab.refresh();  // the first show
     tab.table->select_id(tazi);
-    EXPECT_EQ(tab.calc_info->text(),
+    EXPECT_EQ(salary_pay_view(tab).calc_info->text(),
               i18n::tr("payroll.salary_line",
                        {{"amount", money("1000")}, {"since", QStringLiteral("01/01/2025")}}) +
                   QStringLiteral(" \u2014 ") + i18n::tr("payroll.not_computed"));
-    EXPECT_EQ(rows(*tab.t_elems),
+    EXPECT_EQ(rows(*salary_pay_view(tab).t_elems),
               (std::vector<QStringList>{{i18n::tr("payroll.el_PRIME"), "Prime de fête", money("150")}}));
-    EXPECT_EQ(tab.calc_info->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(salary_pay_view(tab).calc_info->layoutDirection(), Qt::LeftToRight);
 
     compute(p);
     const Id a1 = advance(tazi, "400", QDate(2025, 2, 10));
@@ -150,19 +151,20 @@ TEST_F(DriverTabTest, TheDetailShowsTheSalaryLineUntilComputedThenTheComputation
                                    QStringLiteral("R-1"), true, QStringLiteral("fin de contrat"));
     });
     tab.refresh();
-    EXPECT_EQ(tab.calc_info->text(), i18n::tr("payroll.driver_calc_line", {{"base", money("1000")},
-                                                                           {"primes", money("150")},
-                                                                           {"indemn", money("0")},
-                                                                           {"retenues", money("0")},
-                                                                           {"net", money("1150")},
-                                                                           {"adv", money("100")},
-                                                                           {"paid", money("1100")},
-                                                                           {"rest", money("-50")}}));
+    EXPECT_EQ(salary_pay_view(tab).calc_info->text(),
+              i18n::tr("payroll.driver_calc_line", {{"base", money("1000")},
+                                                    {"primes", money("150")},
+                                                    {"indemn", money("0")},
+                                                    {"retenues", money("0")},
+                                                    {"net", money("1150")},
+                                                    {"adv", money("100")},
+                                                    {"paid", money("1100")},
+                                                    {"rest", money("-50")}}));
     const QString cash = read([&](db::Session& s) {
         return *s.scalar<QString>("SELECT libelle_fr FROM MODES_PAIEMENT WHERE code = 'ESPECES'");
     });
     // Every settlement, the cancelled one included; the exceptional one marked.
-    auto pays = rows(*tab.t_pay);
+    auto pays = rows(*salary_pay_view(tab).t_pay);
     std::sort(pays.begin(), pays.end());
     EXPECT_EQ(
         pays,
@@ -171,7 +173,7 @@ TEST_F(DriverTabTest, TheDetailShowsTheSalaryLineUntilComputedThenTheComputation
             {"31/03/2025", money("300"), cash, "", "", i18n::tr("status.ANNULE")}}));
     // Every advance of the driver, newest first; the cancelled one with nothing left.
     EXPECT_EQ(
-        rows(*tab.t_adv),
+        rows(*salary_pay_view(tab).t_adv),
         (std::vector<QStringList>{
             {"02/03/2025", money("50"), money("0"), money("0"), "avance", i18n::tr("status.ANNULE")},
             {"10/02/2025", money("400"), money("100"), money("300"), "avance", i18n::tr("status.VALIDE")}}));
@@ -180,13 +182,13 @@ TEST_F(DriverTabTest, TheDetailShowsTheSalaryLineUntilComputedThenTheComputation
     // so even when computed.
     tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2025-02")));
     EXPECT_EQ(tab.table->selected_id().toLongLong(), tazi);
-    EXPECT_TRUE(tab.calc_info->text().endsWith(i18n::tr("payroll.not_computed")));
-    EXPECT_EQ(rows(*tab.t_pay).size(), 0u);
-    EXPECT_EQ(rows(*tab.t_adv).size(), 2u);
+    EXPECT_TRUE(salary_pay_view(tab).calc_info->text().endsWith(i18n::tr("payroll.not_computed")));
+    EXPECT_EQ(rows(*salary_pay_view(tab).t_pay).size(), 0u);
+    EXPECT_EQ(rows(*salary_pay_view(tab).t_adv).size(), 2u);
     tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2024-12")));
     tab.table->select_id(old);
-    EXPECT_EQ(tab.calc_info->text(), i18n::tr("payroll.no_salary"));
-    EXPECT_EQ(rows(*tab.t_adv).size(), 0u);
+    EXPECT_EQ(salary_pay_view(tab).calc_info->text(), i18n::tr("payroll.no_salary"));
+    EXPECT_EQ(rows(*salary_pay_view(tab).t_adv).size(), 0u);
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
 
@@ -201,15 +203,15 @@ TEST_F(DriverTabTest, AFailedDetailReadIsShownOnceAndLeavesNoOtherDriversFigures
     DriverPayTab tab(ctx);
     tab.refresh();  // the first show
     tab.table->select_id(tazi);
-    ASSERT_EQ(rows(*tab.t_elems).size(), 1u);
+    ASSERT_EQ(rows(*salary_pay_view(tab).t_elems).size(), 1u);
     write([](db::Session& s) { s.exec("ALTER TABLE ELEMENTS_PAIE_CHAUFFEURS RENAME TO GONE"); });
     tab.table->select_id(alaoui);
     write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO ELEMENTS_PAIE_CHAUFFEURS"); });
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_EQ(prompts.calls().size(), 1u);
-    EXPECT_TRUE(rows(*tab.t_elems).empty());
-    EXPECT_TRUE(rows(*tab.t_adv).empty());
-    EXPECT_TRUE(tab.calc_info->text().isEmpty());
+    EXPECT_TRUE(rows(*salary_pay_view(tab).t_elems).empty());
+    EXPECT_TRUE(rows(*salary_pay_view(tab).t_adv).empty());
+    EXPECT_TRUE(salary_pay_view(tab).calc_info->text().isEmpty());
 }
 
 TEST_F(DriverTabTest, EveryOperationWithoutASelectedDriverOnlyAsksToSelectOne) {
@@ -333,7 +335,7 @@ TEST_F(DriverTabTest, TheImputationFormOffersTheOpenAdvancesNewestFirstWithTheNe
                      "05/01/2025 \u2014 " + money("300") + " (" + balance + " : " + money("300") + ")"}));
     // The newest advance's balance, kept when the older one is chosen.
     EXPECT_EQ(amount, QStringLiteral("150.00"));
-    EXPECT_EQ(row_of(*tab.t_adv, older)[2], money("150"));
+    EXPECT_EQ(row_of(*salary_pay_view(tab).t_adv, older)[2], money("150"));
     EXPECT_EQ(tab.table->selected_id().toLongLong(), tazi);
 
     // Nothing left to charge: said, without a form.
@@ -364,7 +366,7 @@ TEST_F(DriverTabTest, ADriversMonthGoesFromOpenToComputedSettledClosedAndReopene
     EXPECT_EQ(row[1], money("1000"));
     EXPECT_EQ(row[2], money("1150"));
     EXPECT_EQ(row[6], st("NON_PAYE"));
-    EXPECT_EQ(rows(*tab.t_elems).size(), 2u);
+    EXPECT_EQ(rows(*salary_pay_view(tab).t_elems).size(), 2u);
     EXPECT_EQ(tab.table->selected_id().toLongLong(), tazi);
 
     // An advance, charged in part to the month.
@@ -375,7 +377,7 @@ TEST_F(DriverTabTest, ADriversMonthGoesFromOpenToComputedSettledClosedAndReopene
               i18n::tr("payroll.advance_for", {{"name", QStringLiteral("Tazi Omar")}}));
     prompts.answer_form(fill({{"amount", "150"}}));
     tab.button("payroll.impute")->click();
-    EXPECT_EQ(row_of(*tab.t_adv, read([&](db::Session& s) {
+    EXPECT_EQ(row_of(*salary_pay_view(tab).t_adv, read([&](db::Session& s) {
                   return *s.scalar<long long>("SELECT id FROM AVANCES_CHAUFFEURS");
               }))[3],
               money("150"));
@@ -469,7 +471,7 @@ TEST_F(DriverTabTest, AnExceptionalSettlementIsRecordedAndMarkedAndOneWithinTheR
                       p);
               }),
               1);
-    auto marks = rows(*tab.t_pay);
+    auto marks = rows(*salary_pay_view(tab).t_pay);
     QStringList exceptional;
     for (const auto& r : marks) exceptional << r[4];
     exceptional.sort();

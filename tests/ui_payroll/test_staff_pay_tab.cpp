@@ -14,6 +14,7 @@
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/payroll/staff_pay_tab.h"
+#include "salary_pay_view.h"
 #include "salary_tab_support.h"
 #include "services/test_staff_fixture.h"
 #include "support/screens/screen_app.h"
@@ -81,9 +82,10 @@ TEST_F(StaffTabTest, TheTabListsItsCategoryByNameAndItsMonthOpensEveryonesPeriod
 
     // Not computed: the record's salary, with no start date.
     tab.table->select_id(karim);
-    EXPECT_EQ(tab.calc_info->text(), i18n::tr("payroll.salary_line", {{"amount", money("2500")},
-                                                                      {"since", QStringLiteral("\u2014")}}) +
-                                         QStringLiteral(" \u2014 ") + i18n::tr("payroll.not_computed"));
+    EXPECT_EQ(
+        salary_pay_view(tab).calc_info->text(),
+        i18n::tr("payroll.salary_line", {{"amount", money("2500")}, {"since", QStringLiteral("\u2014")}}) +
+            QStringLiteral(" \u2014 ") + i18n::tr("payroll.not_computed"));
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
 

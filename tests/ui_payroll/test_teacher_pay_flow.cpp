@@ -12,6 +12,7 @@
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "teacher_pay_view.h"
 #include "teacher_tab_support.h"
 
 namespace darsova::testing {
@@ -60,7 +61,7 @@ TEST_F(TeacherTabTest, AMonthGoesFromOpenToComputedPaidClosedAndReopened) {
     prompts.answer_form_defaults();
     tab.button("payroll.pay")->click();
     EXPECT_EQ(row_of(tab, prof)[6], st("PAYE"));
-    EXPECT_EQ(rows(*tab.t_pay).size(), 2u);
+    EXPECT_EQ(rows(*teacher_pay_view(tab).t_pay).size(), 2u);
     EXPECT_EQ(audits("REGLEMENT_ENSEIGNANT"), 2);
     EXPECT_EQ(prompts.texts(PromptKind::Info),
               (QStringList{i18n::tr("common.saved"), i18n::tr("common.saved")}));

@@ -12,6 +12,7 @@
 #include "darsova/ui/theme.h"
 #include "support/actors.h"
 #include "support/screens/screen_events.h"
+#include "teacher_pay_view.h"
 #include "teacher_tab_support.h"
 
 namespace darsova::testing {
@@ -38,7 +39,7 @@ TEST_F(TeacherTabTest, TheActionBarsStayInSightWithEveryButtonWholeOnALaptopAndA
         ASSERT_EQ(page->tabs->currentWidget(), page->teachers);
         tab->table->select_id(prof);
         settle();
-        ASSERT_TRUE(tab->validate_hours_btn->isVisible());
+        ASSERT_TRUE(teacher_pay_view(*tab).validate_hours_btn->isVisible());
         int buttons = 0;
         for (const char* key : {"payroll.adjustments", "payroll.advance", "payroll.validate_hours",
                                 "payroll.compute", "payroll.impute", "payroll.month_state", "payroll.pay",

@@ -13,6 +13,7 @@
 #include "darsova/ui/modules/expenses/expenses_page.h"
 #include "darsova/ui/modules/payroll/teacher_pay_tab.h"
 #include "support/actors.h"
+#include "teacher_pay_view.h"
 #include "teacher_tab_support.h"
 
 namespace darsova::testing {
@@ -67,8 +68,8 @@ TEST_F(TeacherTabTest, ReloadingKeepsTheTeacherSelectedAndAnotherMonthShowsItsOw
     tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2025-02")));
     EXPECT_EQ(tab.table->selected_id().toLongLong(), prof);
     EXPECT_EQ(row_of(tab, prof)[2], money("3000"));
-    EXPECT_TRUE(
-        tab.calc_info->text().startsWith(i18n::tr("payroll.calc_monthly", {{"amount", money("3000")}})));
+    EXPECT_TRUE(teacher_pay_view(tab).calc_info->text().startsWith(
+        i18n::tr("payroll.calc_monthly", {{"amount", money("3000")}})));
 }
 
 TEST_F(TeacherTabTest, AFailedLoadOfAnotherMonthLeavesNoFiguresOfTheMonthBefore) {
@@ -102,15 +103,15 @@ TEST_F(TeacherTabTest, HoursValidationShowsOnlyForAnHourlyMonthAndFollowsThePerm
         TeacherPayTab tab(ctx);
         tab.refresh();  // the first show
         tab.show();
-        EXPECT_FALSE(tab.validate_hours_btn->isVisible());  // no row yet
+        EXPECT_FALSE(teacher_pay_view(tab).validate_hours_btn->isVisible());  // no row yet
         tab.table->select_id(prof);
-        EXPECT_TRUE(tab.validate_hours_btn->isVisible());
-        EXPECT_EQ(tab.validate_hours_btn->isEnabled(), allowed);
+        EXPECT_TRUE(teacher_pay_view(tab).validate_hours_btn->isVisible());
+        EXPECT_EQ(teacher_pay_view(tab).validate_hours_btn->isEnabled(), allowed);
         tab.table->select_id(alami);
-        EXPECT_FALSE(tab.validate_hours_btn->isVisible());
+        EXPECT_FALSE(teacher_pay_view(tab).validate_hours_btn->isVisible());
         tab.table->select_id(prof);
         tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2025-04")));
-        EXPECT_FALSE(tab.validate_hours_btn->isVisible());
+        EXPECT_FALSE(teacher_pay_view(tab).validate_hours_btn->isVisible());
     }
 }
 
@@ -120,9 +121,9 @@ TEST_F(TeacherTabTest, TheDetailShowsTheConventionUntilComputedThenTheComputatio
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
     tab.refresh();  // the first show
-    EXPECT_EQ(tab.calc_info->text(), i18n::tr("payroll.select_person"));
+    EXPECT_EQ(teacher_pay_view(tab).calc_info->text(), i18n::tr("payroll.select_person"));
     tab.table->select_id(prof);
-    EXPECT_EQ(tab.calc_info->text(),
+    EXPECT_EQ(teacher_pay_view(tab).calc_info->text(),
               i18n::tr("payroll.convention_line",
                        {{"mode", i18n::tr("payroll.mode_HEURE")}, {"since", QStringLiteral("01/09/2024")}}) +
                   QStringLiteral(" \u2014 ") + i18n::tr("payroll.not_computed"));
@@ -137,8 +138,8 @@ TEST_F(TeacherTabTest, TheDetailShowsTheConventionUntilComputedThenTheComputatio
                               {"retenues", money("0")},
                               {"total", money("240")},
                               {"date", QStringLiteral("28/03/2025 09:05")}});
-    EXPECT_EQ(tab.calc_info->text(), expected);
-    EXPECT_TRUE(rows(*tab.t_detail).empty());
+    EXPECT_EQ(teacher_pay_view(tab).calc_info->text(), expected);
+    EXPECT_TRUE(rows(*teacher_pay_view(tab).t_detail).empty());
 }
 
 TEST_F(TeacherTabTest, AdvancesAreListedWhateverTheMonthAndAFailedReadEmptiesThePanel) {
@@ -163,7 +164,7 @@ TEST_F(TeacherTabTest, AdvancesAreListedWhateverTheMonthAndAFailedReadEmptiesThe
         return true;
     });
     tab.button("payroll.advance")->click();
-    auto adv = rows(*tab.t_adv);
+    auto adv = rows(*teacher_pay_view(tab).t_adv);
     ASSERT_EQ(adv.size(), 2u);
     QStringList imputed;
     for (const auto& r : adv) imputed << r[3];
@@ -181,14 +182,14 @@ TEST_F(TeacherTabTest, AdvancesAreListedWhateverTheMonthAndAFailedReadEmptiesThe
     tab.button("payroll.impute")->click();
 
     tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2025-02")));
-    EXPECT_EQ(rows(*tab.t_adv).size(), 2u);
+    EXPECT_EQ(rows(*teacher_pay_view(tab).t_adv).size(), 2u);
 
     write([](db::Session& s) { s.exec("ALTER TABLE AVANCES_ENSEIGNANTS RENAME TO GONE"); });
     prompts.reset();
     EXPECT_THROW(tab.load_detail(), ui::components::QueryFailed);  // stopped silently by the slot boundary
     write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO AVANCES_ENSEIGNANTS"); });
-    EXPECT_TRUE(rows(*tab.t_adv).empty());
-    EXPECT_TRUE(tab.calc_info->text().isEmpty());
+    EXPECT_TRUE(rows(*teacher_pay_view(tab).t_adv).empty());
+    EXPECT_TRUE(teacher_pay_view(tab).calc_info->text().isEmpty());
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
 }
 
@@ -286,14 +287,14 @@ TEST_F(TeacherTabTest, APercentageMonthListsItsLinesWithTheRateInEveryLanguage) 
         TeacherPayTab tab(ctx);
         tab.refresh();  // the first show
         tab.table->select_id(prof);
-        const auto lines = rows(*tab.t_detail);
+        const auto lines = rows(*teacher_pay_view(tab).t_detail);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0][0], QStringLiteral("Alaoui Sara"));
         EXPECT_EQ(lines[0][1], group);
         EXPECT_EQ(lines[0][3], QStringLiteral("12.50 %"));
         EXPECT_EQ(lines[0][5], QString());
         const auto calc = read([&](db::Session& s) { return *services::teacher_pay::current_calc(s, p); });
-        EXPECT_TRUE(tab.calc_info->text().startsWith(i18n::tr(
+        EXPECT_TRUE(teacher_pay_view(tab).calc_info->text().startsWith(i18n::tr(
             "payroll.calc_pct",
             {{"base", ui::components::fmt_money(calc.assiette)}, {"rate", QStringLiteral("12.50")}})));
     }

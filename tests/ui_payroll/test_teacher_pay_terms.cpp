@@ -11,6 +11,7 @@
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "support/screens/screen_events.h"
+#include "teacher_pay_view.h"
 #include "teacher_tab_support.h"
 
 namespace darsova::testing {
@@ -63,7 +64,7 @@ TEST_F(TeacherTermsTest, HeldSessionsOfTheMonthAreListedTickedAndTheTickedOnesVa
 
     QStringList lines;
     answer_dialog([](int) { return false; }, false, &lines);  // cancelled: nothing happens
-    tab.validate_hours_btn->click();
+    teacher_pay_view(tab).validate_hours_btn->click();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("04/03/2025 \u2014 ")));
     EXPECT_TRUE(
@@ -73,7 +74,7 @@ TEST_F(TeacherTermsTest, HeldSessionsOfTheMonthAreListedTickedAndTheTickedOnesVa
     EXPECT_EQ(prompts.calls().size(), 0u);
 
     answer_dialog([](int i) { return i == 0; }, true);
-    tab.validate_hours_btn->click();
+    teacher_pay_view(tab).validate_hours_btn->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("payroll.hours_validated", {{"n", 1}})});
     EXPECT_EQ(validated(), 1);
     EXPECT_EQ(read([&](db::Session& s) {
@@ -84,7 +85,7 @@ TEST_F(TeacherTermsTest, HeldSessionsOfTheMonthAreListedTickedAndTheTickedOnesVa
     // Only the one left unticked is listed again; unticking it too validates nothing, journalled.
     lines.clear();
     answer_dialog([](int) { return false; }, true, &lines);
-    tab.validate_hours_btn->click();
+    teacher_pay_view(tab).validate_hours_btn->click();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(prompts.texts(PromptKind::Info).last(), i18n::tr("payroll.hours_validated", {{"n", 0}}));
     EXPECT_EQ(validated(), 1);
@@ -95,7 +96,7 @@ TEST_F(TeacherTermsTest, HeldSessionsOfTheMonthAreListedTickedAndTheTickedOnesVa
         }).value_or(QString()),
         QStringLiteral(R"({"seances": [], "validees": 0})"));
     answer_dialog([](int) { return true; }, true);
-    tab.validate_hours_btn->click();
+    teacher_pay_view(tab).validate_hours_btn->click();
     EXPECT_EQ(validated(), 2);
     EXPECT_EQ(read([&](db::Session& s) {
                   return s.scalar<long long>(
@@ -104,7 +105,7 @@ TEST_F(TeacherTermsTest, HeldSessionsOfTheMonthAreListedTickedAndTheTickedOnesVa
               last);
 
     prompts.reset();
-    tab.validate_hours_btn->click();
+    teacher_pay_view(tab).validate_hours_btn->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("payroll.no_pending_hours")});
 }
 
@@ -117,7 +118,7 @@ TEST_F(TeacherTermsTest, AFailedReadOfThePendingSessionsIsShownAsAFailure) {
     tab.refresh();  // the first show
     tab.table->select_id(prof);
     write([](db::Session& s) { s.exec("ALTER TABLE SEANCES_REALISEES RENAME TO GONE"); });
-    tab.validate_hours_btn->click();
+    teacher_pay_view(tab).validate_hours_btn->click();
     write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO SEANCES_REALISEES"); });
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_EQ(prompts.count(PromptKind::Info), 0);  // not "nothing to validate"
@@ -135,7 +136,7 @@ TEST_F(TeacherTermsTest, ValidatingInAClosedMonthIsRefusedWhole) {
     tab.refresh();  // the first show
     tab.table->select_id(prof);
     answer_dialog([](int) { return true; }, true);
-    tab.validate_hours_btn->click();
+    teacher_pay_view(tab).validate_hours_btn->click();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
     EXPECT_EQ(validated(), 0);
 }

@@ -5,6 +5,7 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/pay_ledger/common.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/quick_form.h"
@@ -45,17 +46,20 @@ SalaryPayTab::SalaryPayTab(components::AppContext& context, const char* person_h
       rights_(std::move(rights)) {
     t_elems = new components::DataTable(
         i18n::tr_all({"payroll.element_type", "finance.label", "payroll.amount"}), nullptr, false);
-    calc_info = add_calc_page(t_elems);
+    t_elems->setObjectName(QStringLiteral("payroll_lines"));
+    calc_info = components::own_name(add_calc_page(t_elems), "payroll_calc");
     // Figures joined by signs: read left to right in Arabic too.
     calc_info->setLayoutDirection(Qt::LeftToRight);
     t_pay =
         new components::DataTable(i18n::tr_all({"common.date", "payroll.amount", "finance.mode",
                                                 "finance.reference", "payroll.exceptional", "common.status"}),
                                   nullptr, false);
+    t_pay->setObjectName(QStringLiteral("payroll_payments"));
     detail_tabs->addTab(t_pay, i18n::tr("payroll.tab_payments"));
     t_adv = new components::DataTable(i18n::tr_all({"common.date", "payroll.amount", "payroll.imputed",
                                                     "payroll.balance", "common.reason", "common.status"}),
                                       nullptr, false);
+    t_adv->setObjectName(QStringLiteral("payroll_advances"));
     detail_tabs->addTab(t_adv, i18n::tr("payroll.tab_advances"));
     set_detail({t_elems, t_pay, t_adv}, calc_info);
 

@@ -63,11 +63,6 @@ class SalaryPayTab : public PayTab {
     void pay() override;
     void payslip() override;
 
-    QLabel* calc_info = nullptr;
-    components::DataTable* t_elems = nullptr;
-    components::DataTable* t_pay = nullptr;
-    components::DataTable* t_adv = nullptr;
-
   protected:
     // `person_header` heads the first column (the person's name); reads nothing.
     SalaryPayTab(components::AppContext& ctx, const char* person_header, Rights rights,
@@ -106,6 +101,11 @@ class SalaryPayTab : public PayTab {
     static QString calc_line(const PayMonth& month);
 
     Rights rights_;
+    // Tests find the detail by its names; the computation line keeps the theme's beside its own.
+    QLabel* calc_info = nullptr;               // "Info", own name "payroll_calc"
+    components::DataTable* t_elems = nullptr;  // "payroll_lines"
+    components::DataTable* t_pay = nullptr;    // "payroll_payments"
+    components::DataTable* t_adv = nullptr;    // "payroll_advances"
 };
 
 // A fixed-salary pay tab on the payroll's pay ledger (pay_ledger/ledger.h): `Book` names the payroll

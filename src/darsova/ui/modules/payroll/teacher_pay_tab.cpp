@@ -17,6 +17,7 @@
 #include "darsova/services/teacher_pay/modes.h"
 #include "darsova/services/teacher_pay/pay_months.h"
 #include "darsova/services/teacher_pay/reads.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/quick_form.h"
@@ -94,19 +95,23 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
         new components::DataTable(i18n::tr_all({"nav.students", "groups.name", "payroll.collected",
                                                 "payroll.rate", "payroll.amount", "payroll.regularisation"}),
                                   nullptr, false);
+    t_detail->setObjectName(QStringLiteral("payroll_lines"));
     validate_hours_btn = bar_button(QStringLiteral("payroll.validate_hours"),
                                     perm::PAIE_ENSEIGNANTS_VALIDER_HEURES, [this] { validate_hours(); });
+    validate_hours_btn->setObjectName(QStringLiteral("payroll_validate_hours"));
     validate_hours_btn->hide();
     // The hours are validated beside the computation's line, where an hourly teacher's month is
     // read: the bar below keeps one row.
-    calc_info = add_calc_page(t_detail, validate_hours_btn);
+    calc_info = components::own_name(add_calc_page(t_detail, validate_hours_btn), "payroll_calc");
     t_pay = new components::DataTable(
         i18n::tr_all({"common.date", "payroll.amount", "finance.mode", "finance.reference", "common.status"}),
         nullptr, false);
+    t_pay->setObjectName(QStringLiteral("payroll_payments"));
     detail_tabs->addTab(t_pay, i18n::tr("payroll.tab_payments"));
     t_adv = new components::DataTable(
         i18n::tr_all({"common.date", "payroll.amount", "common.reason", "payroll.imputed_to"}), nullptr,
         false);
+    t_adv->setObjectName(QStringLiteral("payroll_advances"));
     detail_tabs->addTab(t_adv, i18n::tr("payroll.tab_advances"));
     set_detail({t_detail, t_pay, t_adv}, calc_info);
 

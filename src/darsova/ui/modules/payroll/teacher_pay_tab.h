@@ -56,13 +56,13 @@ class TeacherPayTab : public PayTab {
                      const std::vector<components::ComboItem>& groups);
     void monthly_salary();
 
-    QLabel* calc_info = nullptr;
-    components::DataTable* t_detail = nullptr;
-    components::DataTable* t_pay = nullptr;
-    components::DataTable* t_adv = nullptr;
-    QPushButton* validate_hours_btn = nullptr;
-
   private:
+    // Tests find the detail by its names; the computation line keeps the theme's beside its own.
+    QLabel* calc_info = nullptr;                // "Info", own name "payroll_calc"
+    components::DataTable* t_detail = nullptr;  // "payroll_lines"
+    components::DataTable* t_pay = nullptr;     // "payroll_payments"
+    components::DataTable* t_adv = nullptr;     // "payroll_advances"
+    QPushButton* validate_hours_btn = nullptr;  // "payroll_validate_hours"
 };
 
 }  // namespace darsova::ui::payroll
