@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QString>
 #include <chrono>
 #include <exception>
@@ -106,10 +107,10 @@ void BM_ExpensesTabJournalYear(benchmark::State& state) {
         auto opened = open_expenses_page();
         ui::expenses::ExpensesTab* tab = opened.page->journal();
         const QDate last = clock::today();
-        tab->d1->setDate(last.addYears(-1).addDays(1));
-        tab->d2->setDate(last);
+        named_widget<QDateEdit>(*tab, "expenses_from")->setDate(last.addYears(-1).addDays(1));
+        named_widget<QDateEdit>(*tab, "expenses_to")->setDate(last);
         time_refreshes(state, *opened.window, *tab);
-        rows = tab->table->model->rowCount();
+        rows = named_widget<ui::components::DataTable>(*tab, "expenses_table")->model->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;

@@ -46,6 +46,7 @@
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
 #include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/documents/documents_page.h"
@@ -352,21 +353,21 @@ void BM_AuditSearch(benchmark::State& state) {
 
 void BM_ExpensesJournal(benchmark::State& state) {
     std::unique_ptr<ui::MainWindow> w;
-    ui::expenses::ExpensesTab* tab = nullptr;
+    ui::components::DataTable* table = nullptr;
     QPushButton* search = nullptr;
     try {
-        tab = open_page<ui::expenses::ExpensesPage>(w, QStringLiteral("expenses"))->journal();
-        search = tab->findChild<QPushButton*>(QStringLiteral("expenses_search_button"));
-        if (!search) throw std::runtime_error("no search button in the expenses journal");
-        tab->d1->setDate(kYearStart);
-        tab->d2->setDate(kYearEnd);
+        auto* tab = open_page<ui::expenses::ExpensesPage>(w, QStringLiteral("expenses"))->journal();
+        search = named_widget<QPushButton>(*tab, "expenses_search_button");
+        named_widget<QDateEdit>(*tab, "expenses_from")->setDate(kYearStart);
+        named_widget<QDateEdit>(*tab, "expenses_to")->setDate(kYearEnd);
+        table = named_widget<ui::components::DataTable>(*tab, "expenses_table");
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
     window_blocked(state, "window blocked by the expenses journal of the school year searched", *w, {},
                    [search] { search->click(); });
-    state.counters["rows"] = tab->table->model->rowCount();
+    state.counters["rows"] = table->model->rowCount();
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -16,6 +16,7 @@
 #include "darsova/ui/modules/expenses/categories_dialog.h"
 #include "darsova/ui/modules/expenses/expenses_tab.h"
 #include "expenses_support.h"
+#include "expenses_view.h"
 #include "support/actors.h"
 #include "support/screens/named_child.h"
 
@@ -236,10 +237,11 @@ TEST_F(CategoriesDialogTest, TheTabsFilterShowsTheChangesOnceTheDialogCloses) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ui::expenses::ExpensesTab tab(ctx);
+    const auto view = expenses_view(tab);
     tab.refresh();
     ui::components::wait_for_background();
     const Id rent = category(QStringLiteral("LOYER"));
-    tab.cat->setCurrentIndex(tab.cat->findData(QVariant::fromValue<qlonglong>(rent)));
+    view.cat->setCurrentIndex(view.cat->findData(QVariant::fromValue<qlonglong>(rent)));
     when_modal([&](QWidget* w) {
         auto* dialog = qobject_cast<CategoriesDialog*>(w);
         ASSERT_NE(dialog, nullptr);
@@ -249,10 +251,10 @@ TEST_F(CategoriesDialogTest, TheTabsFilterShowsTheChangesOnceTheDialogCloses) {
         button(*dialog, "categories_edit")->click();
         dialog->reject();  // closed by its window: the tab reloads all the same
     });
-    tab.btn_categories->click();
+    view.btn_categories->click();
     ui::components::wait_for_background();
-    EXPECT_EQ(tab.cat->currentData().toLongLong(), rent);
-    EXPECT_EQ(tab.cat->currentText(), QStringLiteral("Loyer du local"));
+    EXPECT_EQ(view.cat->currentData().toLongLong(), rent);
+    EXPECT_EQ(view.cat->currentText(), QStringLiteral("Loyer du local"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "darsova/ui/modules/expenses/expense_form.h"
 #include "darsova/ui/modules/expenses/expenses_tab.h"
 #include "expenses_support.h"
+#include "expenses_view.h"
 #include "support/actors.h"
 #include "support/statement_count.h"
 
@@ -43,8 +44,9 @@ class ExpensesTabTest : public ExpenseScreenTest {
     }
     static QStringList sources(const ExpensesTab& tab) {
         QStringList out;
-        for (int r = 0; r < tab.table->model->rowCount(); ++r)
-            out << tab.table->model->id(r).toString().section(QLatin1Char('/'), 0, 0);
+        const auto* table = expenses_view(tab).table;
+        for (int r = 0; r < table->model->rowCount(); ++r)
+            out << table->model->id(r).toString().section(QLatin1Char('/'), 0, 0);
         return out;
     }
     static QStringList column(const ui::components::DataTable& t, int c) {
@@ -64,22 +66,23 @@ TEST_F(ExpensesTabTest, FirstShowListsTheMonthNewestFirstWithItsTotals) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
-    EXPECT_EQ(tab.table->model->rowCount(), 0);  // built without reading
+    const auto view = expenses_view(tab);
+    EXPECT_EQ(view.table->model->rowCount(), 0);  // built without reading
     tab.refresh();
     ui::components::wait_for_background();
-    EXPECT_EQ(tab.d1->date(), QDate(2026, 3, 1));
-    EXPECT_EQ(tab.d2->date(), QDate(2026, 3, 15));
-    EXPECT_EQ(tab.cat->currentText(), i18n::tr("finance.all_categories"));
-    EXPECT_EQ(tab.cat->count(), 1 + count(QStringLiteral("SELECT COUNT(*) FROM CATEGORIES_DEPENSES")));
+    EXPECT_EQ(view.d1->date(), QDate(2026, 3, 1));
+    EXPECT_EQ(view.d2->date(), QDate(2026, 3, 15));
+    EXPECT_EQ(view.cat->currentText(), i18n::tr("finance.all_categories"));
+    EXPECT_EQ(view.cat->count(), 1 + count(QStringLiteral("SELECT COUNT(*) FROM CATEGORIES_DEPENSES")));
     EXPECT_EQ(sources(tab), QStringList({"DEPENSE", "AVANCE_PERSONNEL", "AVANCE_CHAUFFEUR", "DEPENSE"}));
-    EXPECT_EQ(tab.table->model->id(0), journal_row_id(QStringLiteral("DEPENSE"), power));
-    EXPECT_EQ(column(*tab.table, 1).first(), category_row(QStringLiteral("EAU_ELEC")).libelle_fr);
-    EXPECT_EQ(column(*tab.table, 5).first(), i18n::tr("expenses.src_DEPENSE"));
-    EXPECT_EQ(tab.total->text(), total_text("4000"));
-    EXPECT_EQ(tab.total->objectName(), QStringLiteral("KpiValue"));
+    EXPECT_EQ(view.table->model->id(0), journal_row_id(QStringLiteral("DEPENSE"), power));
+    EXPECT_EQ(column(*view.table, 1).first(), category_row(QStringLiteral("EAU_ELEC")).libelle_fr);
+    EXPECT_EQ(column(*view.table, 5).first(), i18n::tr("expenses.src_DEPENSE"));
+    EXPECT_EQ(view.total->text(), total_text("4000"));
+    EXPECT_EQ(view.total->objectName(), QStringLiteral("KpiValue"));
     // Largest first.
     QStringList codes;
-    for (int r = 0; r < tab.by_cat->model->rowCount(); ++r) codes << tab.by_cat->model->id(r).toString();
+    for (int r = 0; r < view.by_cat->model->rowCount(); ++r) codes << view.by_cat->model->id(r).toString();
     EXPECT_EQ(codes, QStringList({"LOYER", "SAL_CHAUFFEURS", "SAL_SECURITE", "EAU_ELEC"}));
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
@@ -89,6 +92,7 @@ TEST_F(ExpensesTabTest, AReloadReadsAFixedNumberOfStatementsAndWritesNothing) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
+    const auto view = expenses_view(tab);
     // The tab reads off the window's thread.
     const auto reload = [&] {
         tab.refresh();
@@ -102,7 +106,7 @@ TEST_F(ExpensesTabTest, AReloadReadsAFixedNumberOfStatementsAndWritesNothing) {
     const auto more = statements_counted_on_every_thread(reload);
     EXPECT_EQ(more.run, first.run);
     EXPECT_EQ(more.written, 0);
-    EXPECT_EQ(tab.table->model->rowCount(), 4 + 30 + 1);
+    EXPECT_EQ(view.table->model->rowCount(), 4 + 30 + 1);
 }
 
 TEST_F(ExpensesTabTest, TheJournalIsReadOffTheWindowsThreadAndAFilterChangedMeanwhileIsListedAfterIt) {
@@ -110,15 +114,16 @@ TEST_F(ExpensesTabTest, TheJournalIsReadOffTheWindowsThreadAndAFilterChangedMean
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
+    const auto view = expenses_view(tab);
     tab.refresh();
     // Handed back only through the event loop: the window's thread was free meanwhile.
     EXPECT_TRUE(ui::components::background_running());
-    EXPECT_EQ(tab.table->model->rowCount(), 0);
-    tab.with_payroll->setChecked(false);  // before the first read is handed back
+    EXPECT_EQ(view.table->model->rowCount(), 0);
+    view.with_payroll->setChecked(false);  // before the first read is handed back
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.calls().size(), 0u);  // not refused as a second task
     EXPECT_EQ(sources(tab), QStringList({"DEPENSE", "DEPENSE"}));
-    EXPECT_EQ(tab.total->text(), total_text("3200"));
+    EXPECT_EQ(view.total->text(), total_text("3200"));
 }
 
 TEST_F(ExpensesTabTest, PayLinesFollowTheRightsAndTheSwitchAndTheTotalsFollowTheLines) {
@@ -141,13 +146,14 @@ TEST_F(ExpensesTabTest, PayLinesFollowTheRightsAndTheSwitchAndTheTotalsFollowThe
         ScriptedPrompts prompts;
         auto ctx = context(every_permission_but(c.left_out));
         ExpensesTab tab(ctx);
+        const auto view = expenses_view(tab);
         tab.refresh();
         ui::components::wait_for_background();
-        tab.with_payroll->setChecked(c.with_payroll);  // the switch reloads by itself
+        view.with_payroll->setChecked(c.with_payroll);  // the switch reloads by itself
         ui::components::wait_for_background();
         EXPECT_EQ(sources(tab), c.sources) << c.with_payroll;
-        EXPECT_EQ(tab.total->text(), total_text(c.total));
-        EXPECT_EQ(tab.by_cat->model->rowCount(), c.sources.size());
+        EXPECT_EQ(view.total->text(), total_text(c.total));
+        EXPECT_EQ(view.by_cat->model->rowCount(), c.sources.size());
     }
 }
 
@@ -156,6 +162,7 @@ TEST_F(ExpensesTabTest, TextAndCategoryFiltersApplyOnSearch) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
+    const auto view = expenses_view(tab);
     tab.refresh();
     ui::components::wait_for_background();
     auto* search = tab.findChild<QPushButton*>(QStringLiteral("expenses_search_button"));
@@ -176,11 +183,11 @@ TEST_F(ExpensesTabTest, TextAndCategoryFiltersApplyOnSearch) {
     };
     for (const Case& c : cases) {
         const QStringList before = sources(tab);
-        tab.text->setText(c.text);
+        view.text->setText(c.text);
         const int index = c.category.isEmpty()
                               ? 0
-                              : tab.cat->findData(QVariant::fromValue<qlonglong>(category(c.category)));
-        tab.cat->setCurrentIndex(index);
+                              : view.cat->findData(QVariant::fromValue<qlonglong>(category(c.category)));
+        view.cat->setCurrentIndex(index);
         EXPECT_EQ(sources(tab), before) << "typing alone reloads nothing";
         search->click();
         ui::components::wait_for_background();
@@ -188,11 +195,11 @@ TEST_F(ExpensesTabTest, TextAndCategoryFiltersApplyOnSearch) {
     }
     // An inactive category stays offered and lists what is filed under it.
     exec(QStringLiteral("UPDATE CATEGORIES_DEPENSES SET actif = 0 WHERE code = 'LOYER'"));
-    tab.text->clear();
+    view.text->clear();
     tab.refresh();
     ui::components::wait_for_background();
-    tab.cat->setCurrentIndex(
-        tab.cat->findData(QVariant::fromValue<qlonglong>(category(QStringLiteral("LOYER")))));
+    view.cat->setCurrentIndex(
+        view.cat->findData(QVariant::fromValue<qlonglong>(category(QStringLiteral("LOYER")))));
     search->click();
     ui::components::wait_for_background();
     EXPECT_EQ(sources(tab), QStringList({"DEPENSE"}));
@@ -203,11 +210,12 @@ TEST_F(ExpensesTabTest, ExpenseActionsOnAPayLineOrNoRowSayToPickAnExpense) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
+    const auto view = expenses_view(tab);
     tab.refresh();
     ui::components::wait_for_background();
-    QPushButton* const buttons[] = {tab.btn_edit, tab.btn_cancel, tab.btn_receipt};
+    QPushButton* const buttons[] = {view.btn_edit, view.btn_cancel, view.btn_receipt};
     for (auto* b : buttons) b->click();
-    tab.table->select_id(tab.table->model->id(2));  // the driver's advance
+    view.table->select_id(view.table->model->id(2));  // the driver's advance
     ASSERT_EQ(sources(tab)[2], QStringLiteral("AVANCE_CHAUFFEUR"));
     for (auto* b : buttons) b->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList(6, i18n::tr("expenses.select_expense")));
@@ -220,26 +228,27 @@ TEST_F(ExpensesTabTest, CancellingAsksTheReasonThenConfirmationAndDropsTheLine) 
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
+    const auto view = expenses_view(tab);
     tab.refresh();
     ui::components::wait_for_background();
     const QVariant row = journal_row_id(QStringLiteral("DEPENSE"), rent);
-    tab.table->select_id(row);
+    view.table->select_id(row);
 
     prompts.answer_text(QStringLiteral("doublon")).answer_confirm(false);  // answered no
-    tab.btn_cancel->click();
+    view.btn_cancel->click();
     prompts.answer_text(QStringLiteral("   ")).answer_confirm(true);  // a blank reason is refused
-    tab.btn_cancel->click();
+    view.btn_cancel->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.reason_required")});
     EXPECT_EQ(expense(rent).statut, QStringLiteral("VALIDE"));
-    EXPECT_EQ(tab.total->text(), total_text("4000"));
+    EXPECT_EQ(view.total->text(), total_text("4000"));
 
     prompts.answer_text(QStringLiteral(" doublon ")).answer_confirm(true);
-    tab.btn_cancel->click();
+    view.btn_cancel->click();
     ui::components::wait_for_background();
     const auto d = expense(rent);
     EXPECT_EQ(d.statut, QStringLiteral("ANNULE"));
     EXPECT_EQ(d.motif_annulation, std::optional<QString>(QStringLiteral("doublon")));
-    EXPECT_EQ(tab.total->text(), total_text("1000"));
+    EXPECT_EQ(view.total->text(), total_text("1000"));
     EXPECT_EQ(sources(tab).size(), 3);
 }
 
@@ -256,6 +265,7 @@ TEST_F(ExpensesTabTest, AReceiptOpensOnlyFromTheAttachmentsFolder) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
+    const auto view = expenses_view(tab);
     tab.refresh();
     ui::components::wait_for_background();
     struct Case {
@@ -271,8 +281,8 @@ TEST_F(ExpensesTabTest, AReceiptOpensOnlyFromTheAttachmentsFolder) {
     };
     for (const Case& c : cases) {
         prompts.reset();
-        tab.table->select_id(journal_row_id(QStringLiteral("DEPENSE"), c.expense));
-        tab.btn_receipt->click();
+        view.table->select_id(journal_row_id(QStringLiteral("DEPENSE"), c.expense));
+        view.btn_receipt->click();
         ASSERT_EQ(prompts.calls().size(), 1u) << c.expense;
         EXPECT_EQ(prompts.calls()[0].kind, c.said);
         EXPECT_EQ(prompts.calls()[0].text, c.text);
@@ -284,6 +294,7 @@ TEST_F(ExpensesTabTest, AFailedJournalReadIsShownOnceAndKeepsWhatWasShown) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
+    const auto view = expenses_view(tab);
     tab.refresh();
     ui::components::wait_for_background();
     exec(QStringLiteral("ALTER TABLE DEPENSES RENAME TO GONE"));
@@ -292,7 +303,7 @@ TEST_F(ExpensesTabTest, AFailedJournalReadIsShownOnceAndKeepsWhatWasShown) {
     exec(QStringLiteral("ALTER TABLE GONE RENAME TO DEPENSES"));
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_EQ(sources(tab).size(), 4);
-    EXPECT_EQ(tab.total->text(), total_text("4000"));
+    EXPECT_EQ(view.total->text(), total_text("4000"));
 }
 
 TEST_F(ExpensesTabTest, ButtonsFollowTheirPermissionsAndADoubleClickWithoutTheRightDoesNothing) {
@@ -300,19 +311,20 @@ TEST_F(ExpensesTabTest, ButtonsFollowTheirPermissionsAndADoubleClickWithoutTheRi
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("depenses.voir")});
     ExpensesTab tab(ctx);
+    const auto view = expenses_view(tab);
     tab.refresh();
     ui::components::wait_for_background();
-    EXPECT_FALSE(tab.btn_new->isEnabled());
-    EXPECT_FALSE(tab.btn_edit->isEnabled());
-    EXPECT_FALSE(tab.btn_cancel->isEnabled());
-    EXPECT_FALSE(tab.btn_print->isEnabled());
-    EXPECT_FALSE(tab.btn_export->isEnabled());
-    EXPECT_TRUE(tab.btn_receipt->isEnabled());
-    EXPECT_TRUE(tab.btn_categories->isEnabled());
-    EXPECT_EQ(tab.btn_new->objectName(), QStringLiteral("Primary"));
-    EXPECT_EQ(tab.btn_cancel->objectName(), QStringLiteral("Danger"));
+    EXPECT_FALSE(view.btn_new->isEnabled());
+    EXPECT_FALSE(view.btn_edit->isEnabled());
+    EXPECT_FALSE(view.btn_cancel->isEnabled());
+    EXPECT_FALSE(view.btn_print->isEnabled());
+    EXPECT_FALSE(view.btn_export->isEnabled());
+    EXPECT_TRUE(view.btn_receipt->isEnabled());
+    EXPECT_TRUE(view.btn_categories->isEnabled());
+    EXPECT_EQ(view.btn_new->objectName(), QStringLiteral("Primary"));
+    EXPECT_EQ(view.btn_cancel->objectName(), QStringLiteral("Danger"));
     EXPECT_EQ(sources(tab), QStringList({"DEPENSE", "DEPENSE"}));
-    tab.table->select_id(journal_row_id(QStringLiteral("DEPENSE"), rent));
+    view.table->select_id(journal_row_id(QStringLiteral("DEPENSE"), rent));
     tab.edit();  // what the double click runs: no form opens, nothing is said
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
@@ -322,6 +334,7 @@ TEST_F(ExpensesTabTest, ANewExpenseSavedFromTheFormIsListedAtOnce) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
+    const auto view = expenses_view(tab);
     tab.refresh();
     ui::components::wait_for_background();
     when_modal([&](QWidget* w) {
@@ -331,11 +344,11 @@ TEST_F(ExpensesTabTest, ANewExpenseSavedFromTheFormIsListedAtOnce) {
         form->description->setPlainText(QStringLiteral("Ramettes"));
         form->save_button->click();
     });
-    tab.btn_new->click();
+    view.btn_new->click();
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
-    EXPECT_EQ(column(*tab.table, 2).first(), QStringLiteral("Ramettes"));
-    EXPECT_EQ(tab.total->text(), total_text("4045"));
+    EXPECT_EQ(column(*view.table, 2).first(), QStringLiteral("Ramettes"));
+    EXPECT_EQ(view.total->text(), total_text("4045"));
 }
 
 TEST_F(ExpensesTabTest, TheStatementCoversThePeriodWhateverTheFiltersAndIsOpened) {
@@ -343,14 +356,15 @@ TEST_F(ExpensesTabTest, TheStatementCoversThePeriodWhateverTheFiltersAndIsOpened
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
+    const auto view = expenses_view(tab);
     tab.refresh();
     ui::components::wait_for_background();
-    tab.with_payroll->setChecked(false);
+    view.with_payroll->setChecked(false);
     ui::components::wait_for_background();
-    tab.text->setText(QStringLiteral("rien"));
+    view.text->setText(QStringLiteral("rien"));
     const QString path = QDir(data_->path()).filePath(QStringLiteral("etat.pdf"));
     prompts.answer_file(path);
-    tab.btn_print->click();
+    view.btn_print->click();
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0);
     ASSERT_EQ(prompts.calls(PromptKind::SaveFile).size(), 1u);

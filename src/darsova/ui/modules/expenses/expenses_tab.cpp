@@ -15,6 +15,7 @@
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
@@ -85,7 +86,7 @@ ExpensesTab::ExpensesTab(components::AppContext& context, QWidget* parent) : QWi
     auto* pane = new QWidget(split);
     auto* pane_layout = new QVBoxLayout(pane);
     pane_layout->setContentsMargins(0, 0, 0, 0);
-    total = named(new QLabel(pane), "KpiValue");
+    total = components::own_name(named(new QLabel(pane), "KpiValue"), "expenses_total");
     pane_layout->addWidget(total);
     by_cat =
         named(new components::DataTable(i18n::tr_all({"finance.category", "finance.amount"}), pane, false),
@@ -118,10 +119,12 @@ ExpensesTab::ExpensesTab(components::AppContext& context, QWidget* parent) : QWi
     btn_new = button(components::primary_button(i18n::tr("expenses.new")), "expenses_new",
                      perm::DEPENSES_GERER, &ExpensesTab::new_expense);
     btn_new->setObjectName(QStringLiteral("Primary"));  // the theme's name wins over the page's
+    components::own_name(btn_new, "expenses_new");
     btn_edit = button(plain("common.edit"), "expenses_edit", perm::DEPENSES_GERER, &ExpensesTab::edit);
     btn_cancel =
         button(plain("expenses.cancel"), "expenses_cancel", perm::DEPENSES_ANNULER, &ExpensesTab::cancel);
     btn_cancel->setObjectName(QStringLiteral("Danger"));
+    components::own_name(btn_cancel, "expenses_cancel");
     btn_receipt = button(plain("expenses.open_receipt"), "expenses_receipt", perm::DEPENSES_VOIR,
                          &ExpensesTab::open_receipt);
     // The categories are kept under their totals, leaving the bar below the journal on one row.

@@ -40,23 +40,6 @@ class ExpensesTab : public QWidget, public Page {
     // row is current or the row is a pay line.
     std::optional<std::int64_t> selected_expense();
 
-    components::AppContext& ctx;
-    QDateEdit* d1 = nullptr;
-    QDateEdit* d2 = nullptr;
-    QComboBox* cat = nullptr;  // data: a category's identifier, none for all
-    QCheckBox* with_payroll = nullptr;
-    QLineEdit* text = nullptr;
-    components::DataTable* table = nullptr;   // row identifier: journal_row_id
-    QLabel* total = nullptr;                  // "KpiValue"
-    components::DataTable* by_cat = nullptr;  // row identifier: the category code
-    QPushButton* btn_new = nullptr;
-    QPushButton* btn_edit = nullptr;
-    QPushButton* btn_cancel = nullptr;
-    QPushButton* btn_receipt = nullptr;
-    QPushButton* btn_categories = nullptr;
-    QPushButton* btn_print = nullptr;
-    QPushButton* btn_export = nullptr;
-
   public slots:
     void new_expense();
     void edit();
@@ -67,6 +50,25 @@ class ExpensesTab : public QWidget, public Page {
     void export_rows();
 
   private:
+    components::AppContext& ctx;
+    // Tests and benchmarks find the widgets by their names; those keeping the theme's name, by
+    // their own (components/own_name.h).
+    QDateEdit* d1 = nullptr;            // "expenses_from"
+    QDateEdit* d2 = nullptr;            // "expenses_to"
+    QComboBox* cat = nullptr;           // "expenses_category", data: a category's identifier, none for all
+    QCheckBox* with_payroll = nullptr;  // "expenses_with_payroll"
+    QLineEdit* text = nullptr;          // "expenses_search"
+    components::DataTable* table = nullptr;   // "expenses_table", row identifier: journal_row_id
+    QLabel* total = nullptr;                  // "KpiValue", own name "expenses_total"
+    components::DataTable* by_cat = nullptr;  // "expenses_by_category", row identifier: the category code
+    QPushButton* btn_new = nullptr;           // "Primary", own name "expenses_new"
+    QPushButton* btn_edit = nullptr;          // "expenses_edit"
+    QPushButton* btn_cancel = nullptr;        // "Danger", own name "expenses_cancel"
+    QPushButton* btn_receipt = nullptr;       // "expenses_receipt"
+    QPushButton* btn_categories = nullptr;    // "expenses_categories"
+    QPushButton* btn_print = nullptr;         // "expenses_print"
+    QPushButton* btn_export = nullptr;        // "expenses_export"
+
     void show_journal(const services::expenses::reads::Journal& journal);
 };
 
