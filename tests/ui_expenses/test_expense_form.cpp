@@ -14,6 +14,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/expenses/expense_form.h"
+#include "expense_form_view.h"
 #include "expenses_support.h"
 #include "support/actors.h"
 
@@ -47,33 +48,34 @@ TEST_F(ExpenseFormTest, ANewExpenseOffersOnlyActiveCategoriesThatTakeExpensesAnd
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ExpenseForm form(ctx);
+    const auto view = expense_form_view(form);
     EXPECT_EQ(form.windowTitle(), i18n::tr("expenses.new"));
-    EXPECT_EQ(form.day->date(), QDate(2026, 3, 15));
-    EXPECT_EQ(form.amount->money(), Money::of(Decimal::from_string("0")));
-    EXPECT_EQ(form.cat->currentIndex(), 0);
-    EXPECT_EQ(form.mode->currentText(), i18n::tr("common.none"));
+    EXPECT_EQ(view.day->date(), QDate(2026, 3, 15));
+    EXPECT_EQ(view.amount->money(), Money::of(Decimal::from_string("0")));
+    EXPECT_EQ(view.cat->currentIndex(), 0);
+    EXPECT_EQ(view.mode->currentText(), i18n::tr("common.none"));
     QStringList offered;
-    for (int i = 0; i < form.cat->count(); ++i)
-        offered << category_row_by_id(form.cat->itemData(i).toLongLong()).code;
+    for (int i = 0; i < view.cat->count(); ++i)
+        offered << category_row_by_id(view.cat->itemData(i).toLongLong()).code;
     // The French label's order; the system category "COTISATIONS" is no pay category.
     EXPECT_EQ(offered, QStringList({"AUTRES", "COTISATIONS", "EAU_ELEC", "ENTRETIEN", "FOURNITURES", "LOYER",
                                     "REPARATIONS", "TRANSPORT"}));
 
-    form.save_button->click();  // nothing typed: the service refuses the zero amount
+    view.save_button->click();  // nothing typed: the service refuses the zero amount
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.amount_must_be_positive")});
     EXPECT_NE(form.result(), QDialog::Accepted);
 
-    form.amount->set_amount(Money::of(Decimal::from_string("1250.5")));
+    view.amount->set_amount(Money::of(Decimal::from_string("1250.5")));
     EXPECT_EQ(form.input().montant.to_qstring(), QStringLiteral("1250.50"));
-    pick(form.cat, category(QStringLiteral("LOYER")));
-    pick(form.mode, mode(QStringLiteral("CHEQUE")));
-    form.beneficiary->setText(QStringLiteral("  Ali  "));
-    form.save_button->click();  // a cheque needs its reference
+    pick(view.cat, category(QStringLiteral("LOYER")));
+    pick(view.mode, mode(QStringLiteral("CHEQUE")));
+    view.beneficiary->setText(QStringLiteral("  Ali  "));
+    view.save_button->click();  // a cheque needs its reference
     EXPECT_EQ(prompts.texts(PromptKind::Warn).last(), i18n::tr("errors.reference_required"));
-    form.reference->setText(QStringLiteral("CH-77"));
-    form.save_button->click();
+    view.reference->setText(QStringLiteral("CH-77"));
+    view.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join(' ').toStdString();
-    const auto d = expense(*form.expense_id);
+    const auto d = expense(*form.expense());
     EXPECT_EQ(d.montant, Decimal::from_string("1250.50"));
     EXPECT_EQ(d.categorie_id, category(QStringLiteral("LOYER")));
     EXPECT_EQ(d.mode_paiement_id, std::optional<Id>(mode(QStringLiteral("CHEQUE"))));
@@ -112,19 +114,20 @@ TEST_F(ExpenseFormTest, AStoredReferenceNoLongerOfferedStaysUntilAnotherIsPicked
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         ExpenseForm form(ctx, id);
+        const auto view = expense_form_view(form);
         EXPECT_EQ(form.windowTitle(), i18n::tr("expenses.edit"));
-        EXPECT_EQ(form.cat->currentData(), data(category(c.category)));
-        EXPECT_EQ(form.mode->currentData(), data(stored_mode));
-        EXPECT_TRUE(form.save_button->isEnabled());
-        form.beneficiary->setText(QStringLiteral("Fournisseur"));
-        form.save_button->click();
+        EXPECT_EQ(view.cat->currentData(), data(category(c.category)));
+        EXPECT_EQ(view.mode->currentData(), data(stored_mode));
+        EXPECT_TRUE(view.save_button->isEnabled());
+        view.beneficiary->setText(QStringLiteral("Fournisseur"));
+        view.save_button->click();
         if (c.refusal.isEmpty()) {
             ASSERT_EQ(form.result(), QDialog::Accepted);
         } else {
             EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{c.refusal});
             EXPECT_EQ(expense(id).beneficiaire, std::nullopt);
-            pick(form.cat, category(QStringLiteral("FOURNITURES")));  // the user picks another
-            form.save_button->click();
+            pick(view.cat, category(QStringLiteral("FOURNITURES")));  // the user picks another
+            view.save_button->click();
             ASSERT_EQ(form.result(), QDialog::Accepted);
         }
         const auto d = expense(id);
@@ -141,9 +144,10 @@ TEST_F(ExpenseFormTest, AnAmountBeyondTheFieldsRangeIsKept) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ExpenseForm form(ctx, id);
-    EXPECT_EQ(form.amount->money(), Money::of(Decimal::from_string("2500000.40")));
-    form.description->setPlainText(QStringLiteral("Loyer annuel"));
-    form.save_button->click();
+    const auto view = expense_form_view(form);
+    EXPECT_EQ(view.amount->money(), Money::of(Decimal::from_string("2500000.40")));
+    view.description->setPlainText(QStringLiteral("Loyer annuel"));
+    view.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(expense(id).montant, Decimal::from_string("2500000.40"));
 }
@@ -156,16 +160,17 @@ TEST_F(ExpenseFormTest, AReceiptIsCopiedOnceIntoTheAttachments) {
     Id id = 0;
     {
         ExpenseForm form(ctx);
-        form.amount->set_amount(Money::of(Decimal::from_string("90")));
+        const auto view = expense_form_view(form);
+        view.amount->set_amount(Money::of(Decimal::from_string("90")));
         prompts.answer_file(std::nullopt);  // a cancelled chooser keeps the field
         form.findChild<QPushButton*>(QStringLiteral("justificatif_browse"))->click();
-        EXPECT_TRUE(form.receipt->text().isEmpty());
+        EXPECT_TRUE(view.receipt->text().isEmpty());
         prompts.answer_file(picked);
         form.findChild<QPushButton*>(QStringLiteral("justificatif_browse"))->click();
-        EXPECT_EQ(form.receipt->text(), picked);
-        form.save_button->click();
+        EXPECT_EQ(view.receipt->text(), picked);
+        view.save_button->click();
         ASSERT_EQ(form.result(), QDialog::Accepted);
-        id = *form.expense_id;
+        id = *form.expense();
     }
     const QString stored = expense(id).justificatif.value_or(QString());
     EXPECT_TRUE(QFileInfo(db::resolve_attachment(stored))
@@ -180,9 +185,11 @@ TEST_F(ExpenseFormTest, AReceiptIsCopiedOnceIntoTheAttachments) {
     EXPECT_EQ(copies(), 1);
 
     ExpenseForm again(ctx, id);
-    EXPECT_EQ(again.receipt->text(), stored);
-    again.amount->set_amount(Money::of(Decimal::from_string("95")));
-    again.save_button->click();
+
+    const auto again_view = expense_form_view(again);
+    EXPECT_EQ(again_view.receipt->text(), stored);
+    again_view.amount->set_amount(Money::of(Decimal::from_string("95")));
+    again_view.save_button->click();
     ASSERT_EQ(again.result(), QDialog::Accepted);
     EXPECT_EQ(expense(id).justificatif, std::optional<QString>(stored));
     EXPECT_EQ(copies(), 1);
@@ -202,10 +209,11 @@ TEST_F(ExpenseFormTest, AfterAFailedReadSaveStaysDisabledAndNothingIsWritten) {
         auto ctx = context(every_permission());
         exec(QStringLiteral("ALTER TABLE %1 RENAME TO GONE").arg(QLatin1String(c.table)));
         ExpenseForm form(ctx, c.edited);
+        const auto view = expense_form_view(form);
         exec(QStringLiteral("ALTER TABLE GONE RENAME TO %1").arg(QLatin1String(c.table)));
         EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
-        EXPECT_FALSE(form.save_button->isEnabled());
-        form.amount->set_amount(Money::of(Decimal::from_string("1")));
+        EXPECT_FALSE(view.save_button->isEnabled());
+        view.amount->set_amount(Money::of(Decimal::from_string("1")));
         form.save();  // even when reached by another road
         EXPECT_NE(form.result(), QDialog::Accepted);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPENSES")), 1);
@@ -239,17 +247,18 @@ TEST_F(ExpenseFormTest, ACategoryCodePresetsTheCategoryLocksItAndAsksForTheEmplo
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         ExpenseForm form(ctx, c.edited, nullptr, c.code);
-        EXPECT_EQ(form.cat->currentData(), data(category(c.shown)));
-        EXPECT_EQ(form.cat->isEnabled(), !c.locked);
-        EXPECT_EQ(label_of(form.beneficiary),
+        const auto view = expense_form_view(form);
+        EXPECT_EQ(view.cat->currentData(), data(category(c.shown)));
+        EXPECT_EQ(view.cat->isEnabled(), !c.locked);
+        EXPECT_EQ(label_of(view.beneficiary),
                   i18n::tr(c.code ? "expenses.employee" : "expenses.beneficiary"));
-        EXPECT_TRUE(form.save_button->isEnabled());
-        form.amount->set_amount(Money::of(Decimal::from_string("120")));
-        form.beneficiary->setText(QStringLiteral("Tazi Nadia"));
-        form.save_button->click();
+        EXPECT_TRUE(view.save_button->isEnabled());
+        view.amount->set_amount(Money::of(Decimal::from_string("120")));
+        view.beneficiary->setText(QStringLiteral("Tazi Nadia"));
+        view.save_button->click();
         ASSERT_EQ(form.result(), QDialog::Accepted)
             << prompts.texts(PromptKind::Warn).join(' ').toStdString();
-        const auto d = expense(*form.expense_id);
+        const auto d = expense(*form.expense());
         EXPECT_EQ(d.categorie_id, category(c.shown));
         EXPECT_EQ(d.beneficiaire, std::optional<QString>(QStringLiteral("Tazi Nadia")));
     }
@@ -264,10 +273,11 @@ TEST_F(ExpenseFormTest, AfterAFailedReadWithAPresetNothingIsSavedUnderTheLockedF
     auto ctx = context(every_permission());
     exec(QStringLiteral("ALTER TABLE CATEGORIES_DEPENSES RENAME TO GONE"));
     ExpenseForm form(ctx, std::nullopt, nullptr, QStringLiteral("LOYER"));
+    const auto view = expense_form_view(form);
     exec(QStringLiteral("ALTER TABLE GONE RENAME TO CATEGORIES_DEPENSES"));
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
-    EXPECT_FALSE(form.save_button->isEnabled());
-    EXPECT_FALSE(form.cat->isEnabled());
+    EXPECT_FALSE(view.save_button->isEnabled());
+    EXPECT_FALSE(view.cat->isEnabled());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPENSES")), 0);
 }
 

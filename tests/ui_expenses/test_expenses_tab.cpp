@@ -15,6 +15,7 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/expenses/expense_form.h"
 #include "darsova/ui/modules/expenses/expenses_tab.h"
+#include "expense_form_view.h"
 #include "expenses_support.h"
 #include "expenses_view.h"
 #include "support/actors.h"
@@ -340,9 +341,10 @@ TEST_F(ExpensesTabTest, ANewExpenseSavedFromTheFormIsListedAtOnce) {
     when_modal([&](QWidget* w) {
         auto* form = qobject_cast<ui::expenses::ExpenseForm*>(w);
         ASSERT_NE(form, nullptr);
-        form->amount->set_amount(Money::of(Decimal::from_string("45")));
-        form->description->setPlainText(QStringLiteral("Ramettes"));
-        form->save_button->click();
+        const auto fields = expense_form_view(*form);
+        fields.amount->set_amount(Money::of(Decimal::from_string("45")));
+        fields.description->setPlainText(QStringLiteral("Ramettes"));
+        fields.save_button->click();
     });
     view.btn_new->click();
     ui::components::wait_for_background();

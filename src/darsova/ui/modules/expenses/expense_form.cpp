@@ -11,6 +11,7 @@
 #include "darsova/services/finance/reads.h"
 #include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/form_state.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/finance/finance_fields.h"
@@ -142,7 +143,7 @@ ExpenseForm::ExpenseForm(components::AppContext& context, std::optional<std::int
     form->addRow(i18n::tr("expenses.receipt"), components::file_row(this, receipt));
 
     if (rec) state.loaded(this);
-    save_button = state.save_bar(this, layout, [this] { save(); });
+    save_button = components::own_name(state.save_bar(this, layout, [this] { save(); }), "save");
 }
 
 services::expenses::ExpenseData ExpenseForm::input() const {

@@ -40,21 +40,27 @@ class ExpenseForm : public QDialog {
     // What it sends for a stored one: the fields the user changed.
     services::expenses::ExpenseChanges changes() const;
 
-    components::AppContext& ctx;
-    std::optional<std::int64_t> expense_id;
-    QDateEdit* day = nullptr;
-    components::AmountField* amount = nullptr;
-    QComboBox* cat = nullptr;   // data: the category's identifier
-    QComboBox* mode = nullptr;  // "common.none" (no data), then the modes' identifiers
-    QLineEdit* beneficiary = nullptr;
-    QLineEdit* reference = nullptr;
-    QPlainTextEdit* description = nullptr;
-    QLineEdit* receipt = nullptr;  // read-only: filled by the file chooser
-    QPushButton* save_button = nullptr;
-    components::FormState state;
+    // The expense edited, or the one saved once the dialog is accepted.
+    std::optional<std::int64_t> expense() const { return expense_id; }
 
   public slots:
     void save();
+
+  private:
+    components::AppContext& ctx;
+    std::optional<std::int64_t> expense_id;
+    // Tests find the fields by their names; Save keeps the theme's name beside its own.
+    QDateEdit* day = nullptr;                   // "date_depense"
+    components::AmountField* amount = nullptr;  // "montant"
+    QComboBox* cat = nullptr;                   // "categorie", data: the category's identifier
+    // "mode_paiement": "common.none" (no data), then the modes' identifiers
+    QComboBox* mode = nullptr;
+    QLineEdit* beneficiary = nullptr;       // "beneficiaire"
+    QLineEdit* reference = nullptr;         // "reference"
+    QPlainTextEdit* description = nullptr;  // "description"
+    QLineEdit* receipt = nullptr;           // "justificatif", read-only: filled by the file chooser
+    QPushButton* save_button = nullptr;     // "Primary", own name "save"
+    components::FormState state;
 };
 
 // The display label of a category code (Arabic when shown in Arabic and given, else French), or
