@@ -39,6 +39,7 @@
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/registrations/enrolments.h"
 #include "darsova/services/students/students.h"
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/groups/groups_page.h"
@@ -243,16 +244,19 @@ void BM_GroupDetailSelect(benchmark::State& state) {
         navigate_ms(*w, key);
         auto* page = dynamic_cast<ui::groups::GroupsPage*>(w->pages.at(key));
         if (!page) throw std::runtime_error("unexpected page class");
+        auto* table = named_widget<ui::components::DataTable>(*page, "groups_table");
+        auto* members = named_widget<ui::components::DataTable>(*page, "groups_members");
+        auto* history = named_widget<ui::components::DataTable>(*page, "groups_history");
         const auto [full, other] = fullest_group();
         const auto area = [&] { return w->stack->currentWidget(); };
         for (auto _ : state) {
-            act_until_painted([&] { page->table->select_id(other); }, area);
+            act_until_painted([&] { table->select_id(other); }, area);
             const auto started = std::chrono::steady_clock::now();
-            act_until_painted([&] { page->table->select_id(full); }, area);
+            act_until_painted([&] { table->select_id(full); }, area);
             state.SetIterationTime(seconds_since(started));
         }
-        state.counters["members"] = page->members->view->model()->rowCount();
-        state.counters["history"] = page->history->view->model()->rowCount();
+        state.counters["members"] = members->view->model()->rowCount();
+        state.counters["history"] = history->view->model()->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;

@@ -7,7 +7,9 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/groups/group_details_dialog.h"
 #include "darsova/ui/modules/groups/groups_page.h"
+#include "group_dialogs_view.h"
 #include "groups_support.h"
+#include "groups_view.h"
 #include "support/actors.h"
 #include "support/money_text.h"
 
@@ -65,18 +67,20 @@ TEST_F(GroupChangesTest, EditingOnlyTheRoomKeepsADearFeeAndNeedsNoFeePermission)
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.gerer")});
     GroupsPage page(ctx);
+    const auto view = groups_view(page);
     page.refresh();
-    page.table->select_id(gid);
+    view.table->select_id(gid);
     when_modal([&](QWidget* w) {
         auto* dialog = qobject_cast<GroupDetailsDialog*>(w);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->fee->money(), Money::of(Decimal::from_string("150000.00")));
-        dialog->room->setCurrentIndex(
-            dialog->room->findData(QVariant::fromValue(static_cast<qlonglong>(room_b))));
-        emit dialog->room->activated(dialog->room->currentIndex());
-        dialog->save_button->click();
+        const auto fields = group_details_view(*dialog);
+        EXPECT_EQ(fields.fee->money(), Money::of(Decimal::from_string("150000.00")));
+        fields.room->setCurrentIndex(
+            fields.room->findData(QVariant::fromValue(static_cast<qlonglong>(room_b))));
+        emit fields.room->activated(fields.room->currentIndex());
+        fields.save_button->click();
     });
-    page.btn_details->click();
+    view.btn_details->click();
 
     EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0);
     const auto g = group();
@@ -91,16 +95,18 @@ TEST_F(GroupChangesTest, AnInactiveRoomStaysTheGroupsRoomUntilAnotherIsPicked) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.gerer")});
     GroupsPage page(ctx);
+    const auto view = groups_view(page);
     page.refresh();
-    page.table->select_id(gid);
+    view.table->select_id(gid);
     when_modal([&](QWidget* w) {
         auto* dialog = qobject_cast<GroupDetailsDialog*>(w);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->room->currentIndex(), 0);
-        dialog->remarks->setText(QStringLiteral("  "));
-        dialog->save_button->click();
+        const auto fields = group_details_view(*dialog);
+        EXPECT_EQ(fields.room->currentIndex(), 0);
+        fields.remarks->setText(QStringLiteral("  "));
+        fields.save_button->click();
     });
-    page.btn_details->click();
+    view.btn_details->click();
     const auto g = group();
     EXPECT_EQ(g.salle_id, room_a);
     EXPECT_FALSE(g.remarques.has_value());
@@ -110,17 +116,18 @@ TEST_F(GroupChangesTest, CapacityAndTeacherChangesGoThroughTheirServices) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.gerer"), QStringLiteral("groupes.capacite")});
     GroupsPage page(ctx);
+    const auto view = groups_view(page);
     page.refresh();
-    page.table->select_id(gid);
+    view.table->select_id(gid);
     prompts.answer_int(12);
-    page.btn_capacity->click();
+    view.btn_capacity->click();
     EXPECT_EQ(group().capacite_maximale, 12);
 
-    page.table->select_id(gid);
+    view.table->select_id(gid);
     prompts.answer_item(QStringLiteral("Bennani Sara")).answer_confirm(true);
-    page.btn_teacher->click();
+    view.btn_teacher->click();
     EXPECT_EQ(group().enseignant_id, second_teacher);
-    EXPECT_EQ(page.history->view->model()->rowCount(), 2);
+    EXPECT_EQ(view.history->view->model()->rowCount(), 2);
     EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0);
 }
 
@@ -128,10 +135,11 @@ TEST_F(GroupChangesTest, ActionsWithoutACurrentGroupOnlySaySo) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     GroupsPage page(ctx);
+    const auto view = groups_view(page);
     page.refresh();
-    page.state->setCurrentIndex(page.state->findData(QStringLiteral("COMPLET")));
+    view.state->setCurrentIndex(view.state->findData(QStringLiteral("COMPLET")));
     for (QPushButton* b :
-         {page.btn_capacity, page.btn_teacher, page.btn_details, page.btn_toggle, page.btn_archive})
+         {view.btn_capacity, view.btn_teacher, view.btn_details, view.btn_toggle, view.btn_archive})
         b->click();
     EXPECT_EQ(prompts.count(PromptKind::Info), 5);
     EXPECT_EQ(prompts.pending(), 0);
@@ -142,23 +150,25 @@ TEST_F(GroupChangesTest, ARefusedDetailsSaveKeepsTheDialogAndTheTyping) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.gerer")});  // no right to change fees
     GroupsPage page(ctx);
+    const auto view = groups_view(page);
     page.refresh();
-    page.table->select_id(gid);
+    view.table->select_id(gid);
     bool still_open = false;
     Decimal kept;
     QString remarks;
     when_modal([&](QWidget* w) {
         auto* dialog = qobject_cast<GroupDetailsDialog*>(w);
         ASSERT_NE(dialog, nullptr);
-        dialog->fee->set_amount(Money::of(Decimal::from_string("400.00")));
-        dialog->remarks->setText(QStringLiteral("Tableau neuf"));
-        dialog->save_button->click();
+        const auto fields = group_details_view(*dialog);
+        fields.fee->set_amount(Money::of(Decimal::from_string("400.00")));
+        fields.remarks->setText(QStringLiteral("Tableau neuf"));
+        fields.save_button->click();
         still_open = dialog->isVisible();
-        kept = dialog->fee->money().decimal();
-        remarks = dialog->remarks->text();
+        kept = fields.fee->money().decimal();
+        remarks = fields.remarks->text();
         dialog->reject();
     });
-    page.btn_details->click();
+    view.btn_details->click();
     EXPECT_TRUE(still_open);
     EXPECT_EQ(kept, Decimal::from_string("400.00"));
     EXPECT_EQ(remarks, QStringLiteral("Tableau neuf"));
@@ -174,10 +184,11 @@ TEST_F(GroupChangesTest, ChangingToOneOfTwoNamesakesAssignsThatOne) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.gerer")});
     GroupsPage page(ctx);
+    const auto view = groups_view(page);
     page.refresh();
-    page.table->select_id(gid);
+    view.table->select_id(gid);
     prompts.answer_item(QStringLiteral("Bennani Sara (%1)").arg(code)).answer_confirm(true);
-    page.btn_teacher->click();
+    view.btn_teacher->click();
     EXPECT_EQ(group().enseignant_id, namesake);
 }
 

@@ -21,7 +21,9 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/groups/group_form.h"
 #include "darsova/ui/modules/groups/groups_page.h"
+#include "group_dialogs_view.h"
 #include "groups_support.h"
+#include "groups_view.h"
 
 namespace darsova::testing::groups_ui {
 namespace {
@@ -97,21 +99,22 @@ TEST_F(GroupsPageTest, ListShowsTheFillOfEachGroupAndTheDetailItsMembers) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.voir")});
     GroupsPage page(ctx);
+    const auto view = groups_view(page);
     page.refresh();
 
     auto cells = [&](Id gid) {
-        page.table->select_id(gid);
-        const int row = page.table->view->currentIndex().row();
+        view.table->select_id(gid);
+        const int row = view.table->view->currentIndex().row();
         QStringList out;
-        for (int c = 6; c <= 9; ++c) out << page.table->view->model()->index(row, c).data().toString();
+        for (int c = 6; c <= 9; ++c) out << view.table->view->model()->index(row, c).data().toString();
         return out;
     };
     EXPECT_EQ(cells(small), (QStringList{"8", "1", "7", "12 %"}));
     EXPECT_EQ(cells(larger), (QStringList{"8", "3", "5", "38 %"}));
-    EXPECT_EQ(page.members->view->model()->rowCount(), 3);
-    EXPECT_EQ(page.fill->maximum(), 8);
-    EXPECT_EQ(page.fill->value(), 3);
-    EXPECT_EQ(page.info->objectName(), QStringLiteral("Info"));
+    EXPECT_EQ(view.members->view->model()->rowCount(), 3);
+    EXPECT_EQ(view.fill->maximum(), 8);
+    EXPECT_EQ(view.fill->value(), 3);
+    EXPECT_EQ(view.info->objectName(), QStringLiteral("Info"));
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -124,17 +127,19 @@ TEST_F(GroupsPageTest, DialogPreviewsTheFreeLetterAndStoresThatName) {
     auto ctx = context({QStringLiteral("groupes.gerer"), QStringLiteral("groupes.voir")});
     ctx.year_id = year;
     GroupsPage page(ctx);
+    const auto view = groups_view(page);
     page.refresh();
 
     QString previewed;
     when_modal([&](QWidget* w) {
         auto* form = qobject_cast<GroupForm*>(w);
         ASSERT_NE(form, nullptr);
-        previewed = form->name->text();
-        EXPECT_TRUE(form->btn_ok->isEnabled());
-        form->btn_ok->click();
+        const auto fields = group_form_view(*form);
+        previewed = fields.name->text();
+        EXPECT_TRUE(fields.btn_ok->isEnabled());
+        fields.btn_ok->click();
     });
-    page.btn_new->click();
+    view.btn_new->click();
 
     const QString expected = services::naming::group_display_name(
         QStringLiteral("B"), QStringLiteral("1AC"), QStringLiteral("Mathématiques"), QStringLiteral("Alami"));
@@ -144,7 +149,7 @@ TEST_F(GroupsPageTest, DialogPreviewsTheFreeLetterAndStoresThatName) {
     ASSERT_TRUE(created.has_value());
     EXPECT_EQ(created->nom_affiche, expected);
     EXPECT_EQ(created->tarif_mensuel, Decimal::from_string("350.00"));
-    EXPECT_EQ(page.table->selected_id().toLongLong(), created->id);
+    EXPECT_EQ(view.table->selected_id().toLongLong(), created->id);
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -156,11 +161,12 @@ TEST_F(GroupsPageTest, DialogKeepsADearOrLargePairingDefault) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.gerer")});
     GroupForm form(ctx);
-    EXPECT_EQ(form.capacity->value(), 650);
-    EXPECT_EQ(form.fee->money(), Money::of(Decimal::from_string("150000.00")));
-    form.btn_ok->click();
-    ASSERT_TRUE(form.group_id.has_value());
-    const auto g = group(*form.group_id);
+    const auto fields = group_form_view(form);
+    EXPECT_EQ(fields.capacity->value(), 650);
+    EXPECT_EQ(fields.fee->money(), Money::of(Decimal::from_string("150000.00")));
+    fields.btn_ok->click();
+    ASSERT_TRUE(form.group_id().has_value());
+    const auto g = group(*form.group_id());
     EXPECT_EQ(g.capacite_maximale, 650);
     EXPECT_EQ(g.tarif_mensuel, Decimal::from_string("150000.00"));
 }
@@ -170,11 +176,12 @@ TEST_F(GroupsPageTest, DialogWithoutCandidateTeacherSaysSoAndCannotSave) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.gerer")});
     GroupForm form(ctx);
-    EXPECT_EQ(form.teacher->count(), 0);
-    EXPECT_EQ(form.name->text(), QStringLiteral("\u2014"));
-    EXPECT_FALSE(form.btn_ok->isEnabled());
-    EXPECT_FALSE(form.msg->isHidden());
-    EXPECT_EQ(form.msg->text(), i18n::tr("groups.missing_teacher"));
+    const auto fields = group_form_view(form);
+    EXPECT_EQ(fields.teacher->count(), 0);
+    EXPECT_EQ(fields.name->text(), QStringLiteral("\u2014"));
+    EXPECT_FALSE(fields.btn_ok->isEnabled());
+    EXPECT_FALSE(fields.msg->isHidden());
+    EXPECT_EQ(fields.msg->text(), i18n::tr("groups.missing_teacher"));
 }
 
 TEST_F(GroupsPageTest, CloseAndReopenAskAReasonAndWriteOneStatusRecordEach) {
@@ -182,19 +189,20 @@ TEST_F(GroupsPageTest, CloseAndReopenAskAReasonAndWriteOneStatusRecordEach) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.gerer")});
     GroupsPage page(ctx);
+    const auto view = groups_view(page);
     page.refresh();
-    page.table->select_id(gid);
+    view.table->select_id(gid);
 
     prompts.answer_text(std::nullopt);
-    page.btn_toggle->click();
+    view.btn_toggle->click();
     EXPECT_EQ(group(gid).statut_admin, QStringLiteral("ACTIF"));
 
     prompts.answer_text(QStringLiteral("Salle en travaux"));
-    page.btn_toggle->click();
+    view.btn_toggle->click();
     EXPECT_EQ(group(gid).statut_admin, QStringLiteral("FERME"));
-    page.table->select_id(gid);
+    view.table->select_id(gid);
     prompts.answer_text(QString());
-    page.btn_toggle->click();
+    view.btn_toggle->click();
     EXPECT_EQ(group(gid).statut_admin, QStringLiteral("ACTIF"));
 
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE action = 'STATUT' AND entite = "
@@ -208,31 +216,34 @@ TEST_F(GroupsPageTest, ArchivedGroupLeavesTheListAndOnlyTheArchiveFilterShowsIt)
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.gerer")});
     GroupsPage page(ctx);
+    const auto view = groups_view(page);
     page.refresh();
-    page.table->select_id(gid);
+    view.table->select_id(gid);
     prompts.answer_confirm(true);
-    page.btn_archive->click();
-    EXPECT_FALSE(page.table->selected_id().isValid());
-    EXPECT_EQ(page.info->text(), i18n::tr("groups.select_hint"));
+    view.btn_archive->click();
+    EXPECT_FALSE(view.table->selected_id().isValid());
+    EXPECT_EQ(view.info->text(), i18n::tr("groups.select_hint"));
 
-    page.state->setCurrentIndex(page.state->findData(QStringLiteral("ARCHIVE")));
-    page.table->select_id(gid);
-    EXPECT_EQ(page.table->selected_id().toLongLong(), gid);
+    view.state->setCurrentIndex(view.state->findData(QStringLiteral("ARCHIVE")));
+    view.table->select_id(gid);
+    EXPECT_EQ(view.table->selected_id().toLongLong(), gid);
 }
 
 TEST_F(GroupsPageTest, ButtonsFollowPermissions) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.capacite"), QStringLiteral("documents.voir")});
     GroupsPage page(ctx);
+    const auto view = groups_view(page);
     page.refresh();
-    for (QPushButton* b : {page.btn_new, page.btn_toggle, page.btn_archive, page.btn_export})
+    for (QPushButton* b : {view.btn_new, view.btn_toggle, view.btn_archive, view.btn_export})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-    EXPECT_TRUE(page.btn_print->isEnabled());
+    EXPECT_TRUE(view.btn_print->isEnabled());
     auto viewer = context({QStringLiteral("groupes.voir")});
     GroupsPage bare(viewer);
+    const auto bare_view = groups_view(bare);
     bare.refresh();
-    EXPECT_FALSE(bare.btn_print->isEnabled());
-    for (QPushButton* b : {bare.btn_new, bare.btn_print}) EXPECT_FALSE(b->isHidden());
+    EXPECT_FALSE(bare_view.btn_print->isEnabled());
+    for (QPushButton* b : {bare_view.btn_new, bare_view.btn_print}) EXPECT_FALSE(b->isHidden());
 }
 
 TEST_F(GroupsPageTest, PrintWritesTheSelectedGroupsListJournalsItAndOpensIt) {
@@ -242,22 +253,23 @@ TEST_F(GroupsPageTest, PrintWritesTheSelectedGroupsListJournalsItAndOpensIt) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.voir"), QStringLiteral("documents.voir")});
     GroupsPage page(ctx);
+    const auto view = groups_view(page);
     page.refresh();
 
-    page.table->view->clearSelection();
-    page.table->view->setCurrentIndex({});
-    page.btn_print->click();  // nothing selected: a hint, no file asked for
+    view.table->view->clearSelection();
+    view.table->view->setCurrentIndex({});
+    view.btn_print->click();  // nothing selected: a hint, no file asked for
     EXPECT_EQ(prompts.count(PromptKind::SaveFile), 0);
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("groups.select_hint")});
 
-    page.table->select_id(gid);
+    view.table->select_id(gid);
     prompts.answer_file(std::nullopt);  // the save dialog cancelled
-    page.btn_print->click();
+    view.btn_print->click();
     ui::components::wait_for_background();  // the document is built off the window's thread
     EXPECT_EQ(prompts.count(PromptKind::OpenUrl), 0);
 
     prompts.answer_file(path);
-    page.btn_print->click();
+    view.btn_print->click();
     ui::components::wait_for_background();  // the document is built off the window's thread
     ASSERT_EQ(prompts.count(PromptKind::SaveFile), 2);
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[1].text,
@@ -277,9 +289,10 @@ TEST_F(GroupsPageTest, ExportWritesTheRowsShownThroughTheExporter) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("documents.exporter")});
     GroupsPage page(ctx);
+    const auto view = groups_view(page);
     page.refresh();
     prompts.answer_file(path);
-    page.btn_export->click();
+    view.btn_export->click();
     ui::components::wait_for_background();  // the document is built off the window's thread
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
               QDir(config::data_dir()).filePath(QStringLiteral("exports/groupes.xlsx")));
@@ -296,12 +309,13 @@ TEST_F(GroupsPageTest, FillBarShowsEnrolledThenCapacityAndNothingWithoutAGroup) 
     for (const char* lang : {"fr", "ar"}) {
         i18n::set_language(QString::fromLatin1(lang));
         GroupsPage page(ctx);
+        const auto view = groups_view(page);
         page.refresh();
-        page.table->view->clearSelection();
-        page.table->view->setCurrentIndex({});
-        EXPECT_TRUE(page.fill->text().isEmpty()) << lang;
-        page.table->select_id(gid);
-        EXPECT_EQ(page.fill->text(), i18n::ltr(QStringLiteral("0 / 8"))) << lang;
+        view.table->view->clearSelection();
+        view.table->view->setCurrentIndex({});
+        EXPECT_TRUE(view.fill->text().isEmpty()) << lang;
+        view.table->select_id(gid);
+        EXPECT_EQ(view.fill->text(), i18n::ltr(QStringLiteral("0 / 8"))) << lang;
     }
     i18n::set_language(QStringLiteral("fr"));
 }
@@ -311,13 +325,14 @@ TEST_F(GroupsPageTest, TheListKeepsMostOfTheHeight) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.voir")});
     GroupsPage page(ctx);
+    const auto view = groups_view(page);
     page.refresh();
     page.resize(1366, 768);
     page.show();
     QApplication::processEvents();
-    EXPECT_GT(page.table->height(), 2 * page.splitter->widget(1)->height());
-    EXPECT_FALSE(page.splitter->isCollapsible(0));
-    EXPECT_TRUE(page.splitter->isCollapsible(1));
+    EXPECT_GT(view.table->height(), 2 * view.splitter->widget(1)->height());
+    EXPECT_FALSE(view.splitter->isCollapsible(0));
+    EXPECT_TRUE(view.splitter->isCollapsible(1));
 }
 
 }  // namespace

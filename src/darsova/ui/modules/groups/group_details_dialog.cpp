@@ -6,6 +6,7 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/services/pedagogy/groups.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
 
 namespace darsova::ui::groups {
@@ -39,7 +40,8 @@ GroupDetailsDialog::GroupDetailsDialog(components::AppContext& ctx_, const model
     form->addRow(i18n::tr("groups.remarks"), remarks);
     layout->addLayout(form);
     state_.loaded(this);
-    save_button = state_.save_bar(this, layout, [this] { save(); });
+    save_button =
+        components::own_name(state_.save_bar(this, layout, [this] { save(); }), "groups_details_save");
 }
 
 void GroupDetailsDialog::save() {

@@ -28,13 +28,13 @@ class GroupDetailsDialog : public QDialog {
     // Writes what changed; accepts the dialog once it is committed.
     void save();
 
+  private:
     components::AppContext& ctx;
     QComboBox* room = nullptr;
     components::AmountField* fee = nullptr;
     QLineEdit* remarks = nullptr;
     QPushButton* save_button = nullptr;
 
-  private:
     std::int64_t group_id_ = 0;
     components::FormState state_;
 };

@@ -11,6 +11,7 @@
 #include "darsova/services/pedagogy/group_reads.h"
 #include "darsova/services/pedagogy/groups.h"
 #include "darsova/services/pedagogy/structure_reads.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/groups/choice_lists.h"
@@ -64,6 +65,7 @@ GroupForm::GroupForm(components::AppContext& ctx_, QWidget* parent) : QDialog(pa
     remarks = named(new QLineEdit, "remarques");
     name = new QLabel(NO_NAME);
     name->setObjectName(QStringLiteral("PageTitle"));
+    components::own_name(name, "groups_form_name");
     form->addRow(i18n::tr("registrations.year"), year);
     form->addRow(i18n::tr("registrations.level"), level);
     form->addRow(components::required_label(i18n::tr("groups.subject")), subject);
@@ -76,10 +78,11 @@ GroupForm::GroupForm(components::AppContext& ctx_, QWidget* parent) : QDialog(pa
     layout->addLayout(form);
     msg = new QLabel;
     msg->setObjectName(QStringLiteral("Alert"));
+    components::own_name(msg, "groups_form_msg");
     msg->setWordWrap(true);
     msg->hide();
     layout->addWidget(msg);
-    btn_ok = state.save_bar(this, layout, [this] { save(); });
+    btn_ok = components::own_name(state.save_bar(this, layout, [this] { save(); }), "groups_form_save");
 
     struct Lists {
         std::vector<ped_reads::Choice> years, levels, rooms;
@@ -91,7 +94,7 @@ GroupForm::GroupForm(components::AppContext& ctx_, QWidget* parent) : QDialog(pa
         },
         this);
     if (!lists) return;
-    ready = true;
+    ready_ = true;
     components::fill_combo(year, combo_items(lists->years), std::nullopt,
                            ctx.year_id ? id_data(*ctx.year_id) : QVariant());
     components::fill_combo(level, combo_items(lists->levels));
@@ -195,7 +198,7 @@ void GroupForm::save() {
                                      options)
                 .id;
         },
-        group_id);
+        group_id_);
 }
 
 }  // namespace darsova::ui::groups

@@ -22,9 +22,14 @@ class GroupForm : public QDialog {
   public:
     explicit GroupForm(components::AppContext& ctx, QWidget* parent = nullptr);
 
-    components::AppContext& ctx;
+    // False when the lists could not be read: the caller does not open the dialog.
+    bool ready() const { return ready_; }
     // The created group, once saved.
-    std::optional<std::int64_t> group_id;
+    std::optional<std::int64_t> group_id() const { return group_id_; }
+
+  private:
+    components::AppContext& ctx;
+    std::optional<std::int64_t> group_id_;
     QComboBox* year = nullptr;
     QComboBox* level = nullptr;
     QComboBox* subject = nullptr;
@@ -37,10 +42,8 @@ class GroupForm : public QDialog {
     QLabel* msg = nullptr;
     QPushButton* btn_ok = nullptr;
     components::FormState state;
-    // False when the lists could not be read: the caller does not open the dialog.
-    bool ready = false;
+    bool ready_ = false;
 
-  private:
     void level_changed();
     void subject_changed();
     void update_name();

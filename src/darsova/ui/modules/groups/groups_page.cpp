@@ -15,6 +15,7 @@
 #include "darsova/services/pedagogy/structure_reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_texts.h"
@@ -62,7 +63,7 @@ QString fill_rate_text(long long enrolled, long long capacity) {
 GroupsPage::GroupsPage(components::AppContext& ctx_, QWidget* parent) : QWidget(parent), ctx(ctx_) {
     setObjectName(QStringLiteral("Page"));
     auto* layout = new QVBoxLayout(this);
-    btn_new = components::primary_button(i18n::tr("groups.new"));
+    btn_new = components::own_name(components::primary_button(i18n::tr("groups.new")), "groups_new");
     components::allow(btn_new, ctx.actor.can(perm::GROUPES_GERER));
     connect(btn_new, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { new_group(); }); });
@@ -82,6 +83,7 @@ GroupsPage::GroupsPage(components::AppContext& ctx_, QWidget* parent) : QWidget(
     auto* info_row = new QHBoxLayout;
     info = new QLabel(i18n::tr("groups.select_hint"));
     info->setObjectName(QStringLiteral("Info"));
+    components::own_name(info, "groups_info");
     info->setWordWrap(true);
     info_row->addWidget(info, 1);
     fill = new QProgressBar;
@@ -279,10 +281,10 @@ std::optional<Id> GroupsPage::selected() {
 
 void GroupsPage::new_group() {
     GroupForm form(ctx, this);
-    if (!form.ready) return;
-    if (form.exec() != QDialog::Accepted || !form.group_id) return;
+    if (!form.ready()) return;
+    if (form.exec() != QDialog::Accepted || !form.group_id()) return;
     ctx.changed(this);
-    table->select_id(*form.group_id);
+    table->select_id(*form.group_id());
 }
 
 void GroupsPage::change_capacity() {

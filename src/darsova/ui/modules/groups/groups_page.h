@@ -36,6 +36,19 @@ class GroupsPage : public QWidget, public Page {
     // Fills the lower pane for the current group, or shows the hint when there is none.
     void load_detail();
 
+  public slots:
+    void new_group();
+    void change_capacity();
+    void change_teacher();
+    void edit_details();
+    // Closes an open group or reopens a closed one, after asking the reason.
+    void toggle_close();
+    void archive();
+    void print_list();
+    // The rows as shown to a workbook.
+    void export_list();
+
+  private:
     components::AppContext& ctx;
     QPushButton* btn_new = nullptr;
     QComboBox* year = nullptr;
@@ -56,19 +69,6 @@ class GroupsPage : public QWidget, public Page {
     QPushButton* btn_print = nullptr;
     QPushButton* btn_export = nullptr;
 
-  public slots:
-    void new_group();
-    void change_capacity();
-    void change_teacher();
-    void edit_details();
-    // Closes an open group or reopens a closed one, after asking the reason.
-    void toggle_close();
-    void archive();
-    void print_list();
-    // The rows as shown to a workbook.
-    void export_list();
-
-  private:
     // The fill bar of the current group: enrolled / capacity; empty without a group.
     void show_fill(const std::optional<services::pedagogy::GroupCapacity>& capacity);
     QWidget* build_filters();
