@@ -14,6 +14,7 @@
 #include "darsova/ui/modules/pedagogy/pedagogy_page.h"
 #include "darsova/ui/modules/pedagogy/subject_levels_tab.h"
 #include "groups_support.h"
+#include "pedagogy_view.h"
 #include "support/actors.h"
 #include "support/money_text.h"
 #include "support/screens/named_child.h"
@@ -57,6 +58,7 @@ TEST_F(PedagogyPageTest, ActiveYearMovesTheStarAndTheContext) {
     auto ctx = context({QStringLiteral("parametres.gerer"), QStringLiteral("pedagogie.gerer")});
     PedagogyPage page(ctx);
     page.refresh();
+    const auto view = pedagogy_view(page);
 
     // Without a setting, the open year that starts last carries the star; newest first.
     EXPECT_EQ(cell(page.years()->table, 0, 0), QStringLiteral("2025-2026"));
@@ -64,7 +66,7 @@ TEST_F(PedagogyPageTest, ActiveYearMovesTheStarAndTheContext) {
     EXPECT_EQ(cell(page.years()->table, 1, 6), QString());
 
     page.years()->table->select_id(older);
-    page.btn_active->click();
+    view.btn_active->click();
     ASSERT_TRUE(ctx.year_id.has_value());
     EXPECT_EQ(*ctx.year_id, older);
     EXPECT_EQ(cell(page.years()->table, row_of(page.years()->table, older), 6), QStringLiteral("\u2605"));
@@ -77,16 +79,17 @@ TEST_F(PedagogyPageTest, CloseAndReopenFollowTheStoredStatusAndAskFirst) {
     auto ctx = context({QStringLiteral("parametres.gerer")});
     PedagogyPage page(ctx);
     page.refresh();
+    const auto view = pedagogy_view(page);
     page.years()->table->select_id(year);
 
     prompts.answer_confirm(false);
-    page.btn_close->click();
+    view.btn_close->click();
     EXPECT_EQ(
         count(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE action IN ('CLOTURE','REOUVERTURE')")),
         0);
 
     prompts.answer_confirm(true);
-    page.btn_close->click();
+    view.btn_close->click();
     const auto stored = read([&](db::Session& s) { return db::get<models::AnneeScolaire>(s, year); });
     EXPECT_EQ(stored.statut, QStringLiteral("CLOTUREE"));
     EXPECT_EQ(cell(page.years()->table, row_of(page.years()->table, year), 3), i18n::tr("status.CLOTUREE"));
@@ -95,7 +98,7 @@ TEST_F(PedagogyPageTest, CloseAndReopenFollowTheStoredStatusAndAskFirst) {
     write([&](db::Session& s) { ped::set_year_status(s, admin, year, false); });
     prompts.answer_confirm(true);
     page.years()->table->select_id(year);
-    page.btn_close->click();
+    view.btn_close->click();
     const QStringList asked = prompts.texts(PromptKind::Confirm);
     ASSERT_EQ(asked.size(), 3);
     EXPECT_EQ(asked[2], i18n::tr("pedagogy.confirm_close_year",
@@ -108,22 +111,24 @@ TEST_F(PedagogyPageTest, PermissionsDisableButtonsAndNeverHideThem) {
     auto settings_only = context({QStringLiteral("parametres.gerer")});
     PedagogyPage a(settings_only);
     a.refresh();
+    const auto a_view = pedagogy_view(a);
     EXPECT_FALSE(a.years()->btn_save->isEnabled());
     EXPECT_FALSE(a.rooms()->btn_new->isEnabled());
     EXPECT_FALSE(save_button(*a.subject_levels())->isEnabled());
     EXPECT_TRUE(a.districts()->btn_save->isEnabled());
-    EXPECT_TRUE(a.btn_active->isEnabled());
-    EXPECT_TRUE(a.btn_close->isEnabled());
+    EXPECT_TRUE(a_view.btn_active->isEnabled());
+    EXPECT_TRUE(a_view.btn_close->isEnabled());
 
     auto pedagogy_only = context({QStringLiteral("pedagogie.gerer")});
     PedagogyPage b(pedagogy_only);
     b.refresh();
+    const auto b_view = pedagogy_view(b);
     EXPECT_TRUE(b.cycles()->btn_save->isEnabled());
     EXPECT_TRUE(save_button(*b.subject_levels())->isEnabled());
     EXPECT_FALSE(b.districts()->btn_save->isEnabled());
-    EXPECT_FALSE(b.btn_active->isEnabled());
-    EXPECT_FALSE(b.btn_close->isEnabled());
-    EXPECT_FALSE(b.btn_close->isHidden());
+    EXPECT_FALSE(b_view.btn_active->isEnabled());
+    EXPECT_FALSE(b_view.btn_close->isEnabled());
+    EXPECT_FALSE(b_view.btn_close->isHidden());
 }
 
 // A stored amount beyond the form's usual range is shown as it is and saved unchanged when the
@@ -143,11 +148,12 @@ TEST_F(PedagogyPageTest, DearAmountsSurviveAnUnrelatedEdit) {
     auto ctx = context(every_permission());
     PedagogyPage page(ctx);
     page.refresh();
+    const auto view = pedagogy_view(page);
 
-    page.tabs->setCurrentWidget(page.districts_tab);
+    view.tabs->setCurrentWidget(view.districts_tab);
     page.districts()->table->select_id(district);
     page.districts()->btn_save->click();
-    page.tabs->setCurrentWidget(page.years_tab);
+    view.tabs->setCurrentWidget(view.years_tab);
     page.years()->table->select_id(year);
     static_cast<QLineEdit*>(page.years()->widgets.at(QStringLiteral("libelle")))
         ->setText(QStringLiteral("2025/2026"));
@@ -296,7 +302,8 @@ TEST_F(PedagogyPageTest, ARoomLargerThanTheUsualRangeIsSavedUnchanged) {
     auto ctx = context({QStringLiteral("pedagogie.gerer")});
     PedagogyPage page(ctx);
     page.refresh();
-    page.tabs->setCurrentWidget(page.rooms_tab);
+    const auto view = pedagogy_view(page);
+    view.tabs->setCurrentWidget(view.rooms_tab);
     page.rooms()->table->select_id(room);
     ASSERT_EQ(page.rooms()->current_id, room);
     EXPECT_EQ(static_cast<QSpinBox*>(page.rooms()->widgets.at(QStringLiteral("cap")))->value(), 650);

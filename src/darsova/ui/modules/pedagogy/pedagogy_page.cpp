@@ -8,6 +8,7 @@
 #include "darsova/services/pedagogy/structure.h"
 #include "darsova/services/pedagogy/structure_reads.h"
 #include "darsova/ui/components/lazy_tab.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
@@ -46,11 +47,13 @@ PedagogyPage::PedagogyPage(components::AppContext& ctx_, QWidget* parent) : QWid
     const bool can_settings = actor.can(perm::PARAMETRES_GERER);
 
     btn_active = new QPushButton(i18n::tr("pedagogy.set_active_year"));
+    btn_active->setObjectName(QStringLiteral("pedagogy_set_active"));
     components::allow(btn_active, can_settings);
     connect(btn_active, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { set_active(); }); });
     btn_close = new QPushButton(i18n::tr("pedagogy.toggle_year"));
     btn_close->setObjectName(QStringLiteral("Danger"));
+    components::own_name(btn_close, "pedagogy_toggle_year");
     components::allow(btn_close, can_settings);
     connect(btn_close, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { toggle_year(); }); });
@@ -60,6 +63,8 @@ PedagogyPage::PedagogyPage(components::AppContext& ctx_, QWidget* parent) : QWid
     using components::LazyTab;
     const auto add = [this](const char* title, LazyTab::Make make) {
         auto* tab = new LazyTab(std::move(make));
+        // Named after its title key: "pedagogy.tab_rooms" is "pedagogy_tab_rooms".
+        tab->setObjectName(QString::fromLatin1(title).replace(QLatin1Char('.'), QLatin1Char('_')));
         tabs->addTab(tab, i18n::tr(title));
         return tab;
     };

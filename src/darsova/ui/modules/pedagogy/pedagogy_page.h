@@ -28,18 +28,7 @@ class PedagogyPage : public QWidget, public Page {
     void refresh() override;
     bool auto_refresh() const override;
 
-    components::AppContext& ctx;
-    QTabWidget* tabs = nullptr;
-    QPushButton* btn_active = nullptr;
-    QPushButton* btn_close = nullptr;
-    // The tabs, each built on its first show (or on the first call of its accessor).
-    components::LazyTab* years_tab = nullptr;
-    components::LazyTab* cycles_tab = nullptr;
-    components::LazyTab* levels_tab = nullptr;
-    components::LazyTab* subjects_tab = nullptr;
-    components::LazyTab* subject_levels_tab = nullptr;
-    components::LazyTab* rooms_tab = nullptr;
-    components::LazyTab* districts_tab = nullptr;
+    // The tabs, each built on its first show or on the first call of its accessor.
     components::RefTab* years();
     components::RefTab* cycles();
     components::RefTab* levels();
@@ -55,6 +44,18 @@ class PedagogyPage : public QWidget, public Page {
     void toggle_year();
 
   private:
+    components::AppContext& ctx;
+    QTabWidget* tabs = nullptr;
+    QPushButton* btn_active = nullptr;
+    QPushButton* btn_close = nullptr;
+    components::LazyTab* years_tab = nullptr;
+    components::LazyTab* cycles_tab = nullptr;
+    components::LazyTab* levels_tab = nullptr;
+    components::LazyTab* subjects_tab = nullptr;
+    components::LazyTab* subject_levels_tab = nullptr;
+    components::LazyTab* rooms_tab = nullptr;
+    components::LazyTab* districts_tab = nullptr;
+
     components::RefTab* build_years_tab(bool can_edit, QWidget* parent);
 };
 
