@@ -4,6 +4,7 @@
 //       typed text, no database read of the list, timed to the page's next paint.
 #include <benchmark/benchmark.h>
 
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QString>
 #include <chrono>
@@ -11,10 +12,12 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/teachers/teachers_page.h"
 #include "declared_row.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
@@ -31,14 +34,16 @@ void BM_TeachersPageKeystroke(benchmark::State& state) {
         auto* page = dynamic_cast<TeachersPage*>(w->pages.at(key));
         if (!page) throw std::runtime_error("unexpected page class");
         const auto area = [&] { return w->stack->currentWidget(); };
+        auto* table = named_widget<ui::components::DataTable>(*page, "teachers_table");
+        auto* search = named_widget<QLineEdit>(*page, "teachers_search");
         // A current teacher, as after a click.
-        act_until_painted([&] { page->table->select_id(page->table->model->id(0)); }, area);
+        act_until_painted([&] { table->select_id(table->model->id(0)); }, area);
         const QString texts[] = {QStringLiteral("a"), QStringLiteral("al"), QStringLiteral("a")};
         std::size_t i = 0;
         for (auto _ : state) {
             const auto started = std::chrono::steady_clock::now();
             // Each keystroke narrows the list.
-            act_until_painted([&] { page->search->setText(texts[i++ % std::size(texts)]); }, area);
+            act_until_painted([&] { search->setText(texts[i++ % std::size(texts)]); }, area);
             state.SetIterationTime(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         }

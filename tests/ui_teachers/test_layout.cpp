@@ -19,7 +19,9 @@
 #include "darsova/ui/theme.h"
 #include "support/actors.h"
 #include "support/screens/screen_events.h"
+#include "teacher_form_view.h"
 #include "teachers_support.h"
+#include "teachers_view.h"
 
 namespace darsova::testing::teachers_ui {
 namespace {
@@ -49,17 +51,18 @@ TEST_F(TeacherLayoutTest, TheListKeepsMostOfTheHeightAndTheDetailResizesOrFolds)
     area->show();
     page->refresh();
     settle();
+    const TeachersView v(*page);
     auto* split = page->findChild<QSplitter*>(QStringLiteral("teachers_split"));
     ASSERT_NE(split, nullptr);
-    EXPECT_GE(page->table->height(), 2 * page->detail->height());
-    EXPECT_GE(page->table->view->verticalHeader()->count(), 12);
-    EXPECT_TRUE(whole_in_sight(page->btn_edit));
+    EXPECT_GE(v.table->height(), 2 * v.detail->height());
+    EXPECT_GE(v.table->view->verticalHeader()->count(), 12);
+    EXPECT_TRUE(whole_in_sight(v.btn_edit));
     // The detail can be given more room, and folded away entirely.
-    EXPECT_TRUE(split->isCollapsible(split->indexOf(page->detail)));
-    EXPECT_FALSE(split->isCollapsible(split->indexOf(page->table)));
+    EXPECT_TRUE(split->isCollapsible(split->indexOf(v.detail)));
+    EXPECT_FALSE(split->isCollapsible(split->indexOf(v.table)));
     split->setSizes({split->height(), 0});
     settle();
-    EXPECT_EQ(page->detail->height(), 0);
+    EXPECT_EQ(v.detail->height(), 0);
 }
 
 TEST_F(TeacherLayoutTest, TheNewTeacherFormShowsEveryFieldAndBothListsWhole) {
@@ -69,16 +72,17 @@ TEST_F(TeacherLayoutTest, TheNewTeacherFormShowsEveryFieldAndBothListsWhole) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ui::teachers::TeacherForm form(ctx);
+    const TeacherFormView view(form);
     form.show();
     form.resize(720, 560);
     settle();
     ASSERT_EQ(form.size(), QSize(720, 560));
-    form.pay_mode->setCurrentIndex(form.pay_mode->findData(QStringLiteral("POURCENTAGE")));
+    view.pay_mode->setCurrentIndex(view.pay_mode->findData(QStringLiteral("POURCENTAGE")));
     settle();
     std::vector<QWidget*> fields = {
-        form.f["nom"],        form.f["prenom"], form.f["cin"], form.f["telephone"], form.f["adresse"],
-        form.f["specialite"], form.date_debut,  form.status,   form.dispo,          form.info,
-        form.pay_mode,        form.pay_value,   form.pay_start};
+        view.f("nom"),        view.f("prenom"), view.f("cin"), view.f("telephone"), view.f("adresse"),
+        view.f("specialite"), view.date_debut,  view.status,   view.dispo,          view.info,
+        view.pay_mode,        view.pay_value,   view.pay_start};
     for (QWidget* w : fields) {
         EXPECT_TRUE(whole_in_sight(w)) << w->objectName().toStdString();
         // Its label too.
@@ -87,13 +91,13 @@ TEST_F(TeacherLayoutTest, TheNewTeacherFormShowsEveryFieldAndBothListsWhole) {
                 EXPECT_TRUE(whole_in_sight(label)) << w->objectName().toStdString();
             }
     }
-    for (QListWidget* list : {form.subjects, form.levels}) {
+    for (QListWidget* list : {view.subjects, view.levels}) {
         EXPECT_TRUE(whole_in_sight(list)) << list->objectName().toStdString();
         EXPECT_GE(list->viewport()->height(), 3 * list->sizeHintForRow(0))
             << list->objectName().toStdString();
     }
-    EXPECT_TRUE(whole_in_sight(form.preview));
-    EXPECT_TRUE(whole_in_sight(form.save_button));
+    EXPECT_TRUE(whole_in_sight(view.preview));
+    EXPECT_TRUE(whole_in_sight(view.save_button));
     // Nothing to scroll to.
     auto* area = form.findChild<QScrollArea*>();
     ASSERT_NE(area, nullptr);

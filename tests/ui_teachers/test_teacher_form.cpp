@@ -12,6 +12,7 @@
 #include "darsova/ui/modules/teachers/check_list.h"
 #include "darsova/ui/modules/teachers/teacher_form.h"
 #include "support/actors.h"
+#include "teacher_form_view.h"
 #include "teachers_support.h"
 
 namespace darsova::testing::teachers_ui {
@@ -44,33 +45,34 @@ TEST_F(TeacherFormTest, NewTeacherStartsTodayActiveAndIsSavedWithItsLinks) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     TeacherForm form(ctx);
+    const TeacherFormView view(form);
     EXPECT_EQ(form.windowTitle(), i18n::tr("teachers.new"));
-    EXPECT_EQ(form.pay_mode->currentIndex(), 0);
-    EXPECT_TRUE(form.pay_value->isHidden());
-    EXPECT_EQ(form.pay_start->date(), QDate(2026, 3, 10));
-    EXPECT_EQ(form.status->currentData().toString(), QStringLiteral("ACTIF"));
-    EXPECT_EQ(form.date_debut->date(), QDate(2026, 3, 10));
-    EXPECT_TRUE(ui::teachers::checked_ids(form.subjects).empty());
-    EXPECT_TRUE(form.preview->text().isEmpty());
-    EXPECT_EQ(form.subjects->item(0)->text(), QStringLiteral("Mathématiques (Math)"));
-    EXPECT_EQ(form.levels->item(0)->text(), QStringLiteral("1AC — 1AC fr"));
+    EXPECT_EQ(view.pay_mode->currentIndex(), 0);
+    EXPECT_TRUE(view.pay_value->isHidden());
+    EXPECT_EQ(view.pay_start->date(), QDate(2026, 3, 10));
+    EXPECT_EQ(view.status->currentData().toString(), QStringLiteral("ACTIF"));
+    EXPECT_EQ(view.date_debut->date(), QDate(2026, 3, 10));
+    EXPECT_TRUE(ui::teachers::checked_ids(view.subjects).empty());
+    EXPECT_TRUE(view.preview->text().isEmpty());
+    EXPECT_EQ(view.subjects->item(0)->text(), QStringLiteral("Mathématiques (Math)"));
+    EXPECT_EQ(view.levels->item(0)->text(), QStringLiteral("1AC — 1AC fr"));
 
-    form.f["nom"]->setText("Alami");
-    form.f["prenom"]->setText("Sara");
-    form.f["telephone"]->setText("0611");
-    form.f["cin"]->setText("AB123");
-    tick(form.subjects, math, true);
-    tick(form.levels, l1, true);
-    form.save_button->click();  // the pay mode is required of a user who sets pay
+    view.f("nom")->setText("Alami");
+    view.f("prenom")->setText("Sara");
+    view.f("telephone")->setText("0611");
+    view.f("cin")->setText("AB123");
+    tick(view.subjects, math, true);
+    tick(view.levels, l1, true);
+    view.save_button->click();  // the pay mode is required of a user who sets pay
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.pay_mode_required")});
     EXPECT_NE(form.result(), QDialog::Accepted);
     prompts.reset();
-    form.pay_mode->setCurrentIndex(form.pay_mode->findData(QStringLiteral("POURCENTAGE")));
-    form.pay_value->set_amount(Money::of(Decimal::from_string("12.5")));
-    form.save_button->click();
+    view.pay_mode->setCurrentIndex(view.pay_mode->findData(QStringLiteral("POURCENTAGE")));
+    view.pay_value->set_amount(Money::of(Decimal::from_string("12.5")));
+    view.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted);
-    ASSERT_TRUE(form.teacher_id);
-    const auto t = teacher(*form.teacher_id);
+    ASSERT_TRUE(form.teacher_id());
+    const auto t = teacher(*form.teacher_id());
     EXPECT_EQ(t.nom + t.prenom + *t.cin, QStringLiteral("AlamiSaraAB123"));
     EXPECT_EQ(t.date_debut, std::optional<QDate>(QDate(2026, 3, 10)));
     EXPECT_EQ(subject_links(t.id), std::vector<Id>{math});
@@ -87,6 +89,7 @@ TEST_F(TeacherFormTest, GroupNamePreviewFollowsTheFamilyName) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     TeacherForm form(ctx);
+    const TeacherFormView view(form);
     struct Case {
         QString typed, shown;
     };
@@ -94,8 +97,8 @@ TEST_F(TeacherFormTest, GroupNamePreviewFollowsTheFamilyName) {
     for (const Case& c :
          {Case{"  el   alami ", QStringLiteral("Groupe A – … – … – EL ALAMI")},
           Case{arabic, QStringLiteral("Groupe A – … – … – العلوي الحسني")}, Case{"   ", ""}}) {
-        form.f["nom"]->setText(c.typed);
-        EXPECT_EQ(form.preview->text(), c.shown) << c.typed.toStdString();
+        view.f("nom")->setText(c.typed);
+        EXPECT_EQ(view.preview->text(), c.shown) << c.typed.toStdString();
     }
 }
 
@@ -116,12 +119,13 @@ TEST_F(TeacherFormTest, CinIsShownAndEditedOnlyWithTheSensitiveDataRight) {
         ScriptedPrompts prompts;
         auto ctx = c.sensitive ? manager() : manager({"enseignants.donnees_sensibles"});
         TeacherForm form(ctx, id);
-        EXPECT_EQ(form.f["cin"]->isHidden(), !c.sensitive);
-        EXPECT_EQ(form.cin_label->isHidden(), !c.sensitive);
-        EXPECT_EQ(form.f["cin"]->text(), c.sensitive ? QStringLiteral("AB123") : QString());
-        form.f["cin"]->setText(c.typed);  // what a hidden field holds is not sent either
-        form.f["prenom"]->setText("Salma");
-        form.save_button->click();
+        const TeacherFormView view(form);
+        EXPECT_EQ(view.f("cin")->isHidden(), !c.sensitive);
+        EXPECT_EQ(view.cin_label->isHidden(), !c.sensitive);
+        EXPECT_EQ(view.f("cin")->text(), c.sensitive ? QStringLiteral("AB123") : QString());
+        view.f("cin")->setText(c.typed);  // what a hidden field holds is not sent either
+        view.f("prenom")->setText("Salma");
+        view.save_button->click();
         ASSERT_EQ(form.result(), QDialog::Accepted)
             << c.sensitive << prompts.texts(PromptKind::Warn).join(' ').toStdString()
             << prompts.texts(PromptKind::Critical).join(' ').toStdString();
@@ -143,10 +147,11 @@ TEST_F(TeacherFormTest, LinksToInactiveSubjectsAndLevelsSurviveAnEdit) {
     ScriptedPrompts prompts;
     auto ctx = manager();
     TeacherForm form(ctx, t);
-    EXPECT_EQ(listed(form.subjects), std::set<Id>{math});
-    EXPECT_EQ(listed(form.levels), std::set<Id>{l1});
-    tick(form.subjects, math, false);  // the shown links follow the ticks
-    form.save_button->click();
+    const TeacherFormView view(form);
+    EXPECT_EQ(listed(view.subjects), std::set<Id>{math});
+    EXPECT_EQ(listed(view.levels), std::set<Id>{l1});
+    tick(view.subjects, math, false);  // the shown links follow the ticks
+    view.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(subject_links(t), std::vector<Id>{latin});
     EXPECT_EQ(level_links(t), (std::vector<Id>{l1, old}));
@@ -162,10 +167,11 @@ TEST_F(TeacherFormTest, UnchangedStartDateAndUnlistedStatusAreSavedAsStored) {
     auto ctx = manager();
     {
         TeacherForm form(ctx, t);
-        EXPECT_EQ(form.status->currentData().toString(), QStringLiteral("RETRAITE"));
-        EXPECT_EQ(form.date_debut->date(), form.date_debut->minimumDate());  // shown blank
-        form.f["adresse"]->setText("Rabat");
-        form.save_button->click();
+        const TeacherFormView view(form);
+        EXPECT_EQ(view.status->currentData().toString(), QStringLiteral("RETRAITE"));
+        EXPECT_EQ(view.date_debut->date(), view.date_debut->minimumDate());  // shown blank
+        view.f("adresse")->setText("Rabat");
+        view.save_button->click();
         ASSERT_EQ(form.result(), QDialog::Accepted);
     }
     auto stored = teacher(t);
@@ -175,9 +181,10 @@ TEST_F(TeacherFormTest, UnchangedStartDateAndUnlistedStatusAreSavedAsStored) {
 
     // What the user does change is saved.
     TeacherForm form(ctx, t);
-    form.status->setCurrentIndex(form.status->findData(QStringLiteral("CONGE")));
-    form.date_debut->setDate(QDate(2025, 9, 1));
-    form.save_button->click();
+    const TeacherFormView view(form);
+    view.status->setCurrentIndex(view.status->findData(QStringLiteral("CONGE")));
+    view.date_debut->setDate(QDate(2025, 9, 1));
+    view.save_button->click();
     stored = teacher(t);
     EXPECT_EQ(stored.statut, QStringLiteral("CONGE"));
     EXPECT_EQ(stored.date_debut, std::optional<QDate>(QDate(2025, 9, 1)));
@@ -190,13 +197,14 @@ TEST_F(TeacherFormTest, AfterAFailedReadSaveStaysDisabledAndNothingIsWritten) {
     exec("ALTER TABLE ENSEIGNANTS_NIVEAUX RENAME TO GONE");
     {
         TeacherForm form(ctx, t);
+        const TeacherFormView view(form);
         EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
-        EXPECT_FALSE(form.save_button->isEnabled());
-        form.f["nom"]->setText("Autre");
-        form.f["prenom"]->setText("Nom");
-        form.f["telephone"]->setText("0700");
-        form.save_button->click();
-        emit form.save_button->clicked();  // even a forced click writes nothing
+        EXPECT_FALSE(view.save_button->isEnabled());
+        view.f("nom")->setText("Autre");
+        view.f("prenom")->setText("Nom");
+        view.f("telephone")->setText("0700");
+        view.save_button->click();
+        emit view.save_button->clicked();  // even a forced click writes nothing
         EXPECT_NE(form.result(), QDialog::Accepted);
     }
     exec("ALTER TABLE GONE RENAME TO ENSEIGNANTS_NIVEAUX");
@@ -204,23 +212,25 @@ TEST_F(TeacherFormTest, AfterAFailedReadSaveStaysDisabledAndNothingIsWritten) {
 
     // A teacher that no longer exists is a failed read too.
     TeacherForm gone(ctx, t + 100);
+    const TeacherFormView gone_view(gone);
     EXPECT_EQ(prompts.count(PromptKind::Critical), 2);
-    EXPECT_FALSE(gone.save_button->isEnabled());
+    EXPECT_FALSE(gone_view.save_button->isEnabled());
 }
 
 TEST_F(TeacherFormTest, RefusedSaveKeepsTheDialogOpenWithWhatWasTyped) {
     ScriptedPrompts prompts;
     auto ctx = manager();
     TeacherForm form(ctx);
-    form.f["nom"]->setText("Alami");
-    form.f["prenom"]->setText("Sara");
-    form.save_button->click();
+    const TeacherFormView view(form);
+    view.f("nom")->setText("Alami");
+    view.f("prenom")->setText("Sara");
+    view.save_button->click();
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.texts(PromptKind::Warn),
               QStringList{i18n::tr("errors.field_required",
                                    {{QStringLiteral("field"), QStringLiteral("telephone")}})});
-    EXPECT_EQ(form.f["nom"]->text(), QStringLiteral("Alami"));
-    EXPECT_FALSE(form.teacher_id);
+    EXPECT_EQ(view.f("nom")->text(), QStringLiteral("Alami"));
+    EXPECT_FALSE(form.teacher_id());
     EXPECT_EQ(read([](db::Session& s) {
                   return s.scalar<long long>("SELECT COUNT(*) FROM ENSEIGNANTS").value_or(0);
               }),
@@ -231,21 +241,22 @@ TEST_F(TeacherFormTest, ValueRowFollowsTheModeAndThePercentageIsCappedAt100) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     TeacherForm form(ctx);
+    const TeacherFormView view(form);
     const auto choose = [&](const char* mode) {
-        form.pay_mode->setCurrentIndex(mode ? form.pay_mode->findData(QString::fromLatin1(mode)) : 0);
+        view.pay_mode->setCurrentIndex(mode ? view.pay_mode->findData(QString::fromLatin1(mode)) : 0);
     };
     choose("MENSUEL");
-    form.pay_value->set_amount(Money::of(Decimal(4500)));
-    EXPECT_EQ(form.pay_value_label->text(), i18n::tr("teachers.pay_value_MENSUEL"));
+    view.pay_value->set_amount(Money::of(Decimal(4500)));
+    EXPECT_EQ(view.pay_value_label->text(), i18n::tr("teachers.pay_value_MENSUEL"));
     choose("POURCENTAGE");
-    EXPECT_EQ(form.pay_value->money(), Money::of(Decimal(100)));
-    EXPECT_EQ(form.pay_value_label->text(), i18n::tr("teachers.pay_value_POURCENTAGE"));
+    EXPECT_EQ(view.pay_value->money(), Money::of(Decimal(100)));
+    EXPECT_EQ(view.pay_value_label->text(), i18n::tr("teachers.pay_value_POURCENTAGE"));
     choose("HEURE");
-    EXPECT_EQ(form.pay_value->maximum(), Money(1'000'000));
-    EXPECT_FALSE(form.pay_value->isHidden());
+    EXPECT_EQ(view.pay_value->maximum(), Money(1'000'000));
+    EXPECT_FALSE(view.pay_value->isHidden());
     choose(nullptr);
-    EXPECT_TRUE(form.pay_value->isHidden());
-    EXPECT_TRUE(form.pay_value_label->isHidden());
+    EXPECT_TRUE(view.pay_value->isHidden());
+    EXPECT_TRUE(view.pay_value_label->isHidden());
 }
 
 TEST_F(TeacherFormTest, WithoutThePayRightThePayIsShownButNeverWritten) {
@@ -254,14 +265,15 @@ TEST_F(TeacherFormTest, WithoutThePayRightThePayIsShownButNeverWritten) {
     ScriptedPrompts prompts;
     auto ctx = manager();
     TeacherForm form(ctx, t);
-    EXPECT_EQ(form.pay_mode->currentData().toString(), QStringLiteral("HEURE"));
-    EXPECT_EQ(form.pay_value->money(), Money::of(Decimal(80)));
-    EXPECT_EQ(form.pay_start->date(), QDate(2025, 9, 1));
-    for (QWidget* w : std::initializer_list<QWidget*>{form.pay_mode, form.pay_value, form.pay_start})
+    const TeacherFormView view(form);
+    EXPECT_EQ(view.pay_mode->currentData().toString(), QStringLiteral("HEURE"));
+    EXPECT_EQ(view.pay_value->money(), Money::of(Decimal(80)));
+    EXPECT_EQ(view.pay_start->date(), QDate(2025, 9, 1));
+    for (QWidget* w : std::initializer_list<QWidget*>{view.pay_mode, view.pay_value, view.pay_start})
         EXPECT_FALSE(w->isEnabled());
-    EXPECT_EQ(form.pay_mode->toolTip(), i18n::tr("teachers.pay_no_permission"));
-    form.pay_value->set_amount(Money::of(Decimal(95)));  // even changed by a program, never written
-    form.save_button->click();
+    EXPECT_EQ(view.pay_mode->toolTip(), i18n::tr("teachers.pay_no_permission"));
+    view.pay_value->set_amount(Money::of(Decimal(95)));  // even changed by a program, never written
+    view.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(read([](db::Session& s) {
                   return s.scalar<long long>("SELECT COUNT(*) FROM CONVENTIONS_REMUNERATION_ENSEIGNANTS")
@@ -270,10 +282,12 @@ TEST_F(TeacherFormTest, WithoutThePayRightThePayIsShownButNeverWritten) {
               1);
 
     TeacherForm fresh(ctx);  // a new teacher saves without any pay mode
-    fresh.f["nom"]->setText("Bennani");
-    fresh.f["prenom"]->setText("Kamal");
-    fresh.f["telephone"]->setText("0700");
-    fresh.save_button->click();
+
+    const TeacherFormView fresh_view(fresh);
+    fresh_view.f("nom")->setText("Bennani");
+    fresh_view.f("prenom")->setText("Kamal");
+    fresh_view.f("telephone")->setText("0700");
+    fresh_view.save_button->click();
     EXPECT_EQ(fresh.result(), QDialog::Accepted);
     EXPECT_TRUE(prompts.calls().empty());
 }
@@ -294,20 +308,22 @@ TEST_F(TeacherFormTest, OnlyAChangedModeOrValueWritesPayFromTheDateShown) {
     auto ctx = context(every_permission());
     {
         TeacherForm form(ctx, t);
-        form.pay_start->setDate(QDate(2026, 1, 1));
-        form.pay_value->set_amount(Money::of(Decimal(90)));
-        EXPECT_EQ(form.pay_start->date(), QDate(2026, 3, 10));  // a change proposes today
-        form.pay_value->set_amount(Money::of(Decimal(80)));
-        form.save_button->click();
+        const TeacherFormView view(form);
+        view.pay_start->setDate(QDate(2026, 1, 1));
+        view.pay_value->set_amount(Money::of(Decimal(90)));
+        EXPECT_EQ(view.pay_start->date(), QDate(2026, 3, 10));  // a change proposes today
+        view.pay_value->set_amount(Money::of(Decimal(80)));
+        view.save_button->click();
         ASSERT_EQ(form.result(), QDialog::Accepted);
     }
     EXPECT_EQ(conventions(), 1);
     {
         TeacherForm form(ctx, t);
-        form.pay_mode->setCurrentIndex(form.pay_mode->findData(QStringLiteral("MENSUEL")));
-        form.pay_value->set_amount(Money::of(Decimal(4200)));
-        form.pay_start->setDate(QDate(2026, 3, 1));
-        form.save_button->click();
+        const TeacherFormView view(form);
+        view.pay_mode->setCurrentIndex(view.pay_mode->findData(QStringLiteral("MENSUEL")));
+        view.pay_value->set_amount(Money::of(Decimal(4200)));
+        view.pay_start->setDate(QDate(2026, 3, 1));
+        view.save_button->click();
         ASSERT_EQ(form.result(), QDialog::Accepted);
     }
     const auto pay = read([&](db::Session& s) { return services::teacher_pay::current_pay(s, t); });
@@ -324,14 +340,15 @@ TEST_F(TeacherFormTest, RefusedPayChangeLeavesTheTeacherUnchangedAndTheDialogOpe
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     TeacherForm form(ctx, t);
-    form.f["nom"]->setText("Berrada");
-    form.pay_mode->setCurrentIndex(form.pay_mode->findData(QStringLiteral("POURCENTAGE")));
-    form.pay_value->set_amount(Money::of(Decimal(0)));
-    form.save_button->click();
+    const TeacherFormView view(form);
+    view.f("nom")->setText("Berrada");
+    view.pay_mode->setCurrentIndex(view.pay_mode->findData(QStringLiteral("POURCENTAGE")));
+    view.pay_value->set_amount(Money::of(Decimal(0)));
+    view.save_button->click();
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.rate_range")});
     EXPECT_EQ(teacher(t).nom, QStringLiteral("Alami"));
-    EXPECT_EQ(form.f["nom"]->text(), QStringLiteral("Berrada"));
+    EXPECT_EQ(view.f("nom")->text(), QStringLiteral("Berrada"));
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "darsova/ui/modules/teachers/teachers_page.h"
 #include "darsova/ui/page_registry.h"
 #include "support/actors.h"
+#include "teacher_form_view.h"
 #include "teachers_support.h"
+#include "teachers_view.h"
 
 namespace darsova::testing::teachers_ui {
 namespace {
@@ -36,7 +38,7 @@ class TeachersPageTest : public TeacherScreenTest {
     }
     static QStringList names(const TeachersPage& page) {
         QStringList out;
-        for (const auto& r : rows(page.table)) out << r[1] + ' ' + r[2];
+        for (const auto& r : rows(TeachersView(page).table)) out << r[1] + ' ' + r[2];
         return out;
     }
     Id teacher_with_phone(const QString& nom, const QString& prenom, const QString& phone,
@@ -70,10 +72,11 @@ TEST_F(TeachersPageTest, OpensOnActiveTeachersByNameWithTheirCells) {
          {Case{every_permission(), 8}, Case{every_permission_but({"enseignants.donnees_sensibles"}), 7}}) {
         auto ctx = context(c.permissions);
         TeachersPage page(ctx);
+        const TeachersView v(page);
         page.refresh();  // the first show
-        EXPECT_EQ(page.table->headers.size(), c.columns);
+        EXPECT_EQ(v.table->headers.size(), c.columns);
         EXPECT_EQ(names(page), (QStringList{"ALAMI Sara", "ZAHID Omar"}));
-        const QStringList z = rows(page.table)[1];
+        const QStringList z = rows(v.table)[1];
         ASSERT_EQ(z.size(), c.columns);
         EXPECT_EQ(z[3], i18n::tr("teachers.pay_MENSUEL"));
         const int phone = c.columns == 8 ? 5 : 4;
@@ -83,9 +86,9 @@ TEST_F(TeachersPageTest, OpensOnActiveTeachersByNameWithTheirCells) {
         EXPECT_EQ(z[phone], QStringLiteral("0611"));
         EXPECT_EQ(z[phone + 1], QStringLiteral("Math, PC"));
         EXPECT_EQ(z[phone + 2], i18n::tr("status.ACTIF"));
-        EXPECT_EQ(rows(page.table)[0][3] + rows(page.table)[0][phone + 1], QString());
+        EXPECT_EQ(rows(v.table)[0][3] + rows(v.table)[0][phone + 1], QString());
 
-        page.status->setCurrentIndex(0);  // every status
+        v.status->setCurrentIndex(0);  // every status
         EXPECT_EQ(names(page), (QStringList{"ALAMI Sara", "IDRISSI Nora", "ZAHID Omar"}));
     }
     EXPECT_TRUE(prompts.calls().empty());
@@ -100,6 +103,7 @@ TEST_F(TeachersPageTest, SearchNarrowsTheRowsReadWithoutReadingAgain) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     TeachersPage page(ctx);
+    const TeachersView v(page);
     page.refresh();  // the first show
     exec("ALTER TABLE ENSEIGNANTS RENAME TO GONE");
     struct Case {
@@ -110,7 +114,7 @@ TEST_F(TeachersPageTest, SearchNarrowsTheRowsReadWithoutReadingAgain) {
          {Case{"ala", {"ALAMI Sara"}}, Case{"   ", {"ALAMI Sara", "BENNANI Kamal", "Ézzahi Omar"}},
           Case{"ézz", {"Ézzahi Omar"}}, Case{"45", {"ALAMI Sara"}}, Case{"EN-0003", {"BENNANI Kamal"}},
           Case{"%", {}}, Case{"CIN-", {}}, Case{"", {"ALAMI Sara", "BENNANI Kamal", "Ézzahi Omar"}}}) {
-        page.search->setText(c.typed);
+        v.search->setText(c.typed);
         EXPECT_EQ(names(page), c.expected) << c.typed.toStdString();
     }
     EXPECT_TRUE(prompts.calls().empty());
@@ -143,24 +147,25 @@ TEST_F(TeachersPageTest, DetailShowsTheCurrentTeachersGroupsAndTimetable) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     TeachersPage page(ctx);
-    page.refresh();                                          // the first show
-    EXPECT_EQ(page.t_groups->view->model()->rowCount(), 0);  // no current row yet
-    page.table->select_id(alami);
-    ASSERT_EQ(rows(page.t_groups).size(), 1u);
-    const QStringList g = rows(page.t_groups)[0];
+    const TeachersView v(page);
+    page.refresh();                                       // the first show
+    EXPECT_EQ(v.t_groups->view->model()->rowCount(), 0);  // no current row yet
+    v.table->select_id(alami);
+    ASSERT_EQ(rows(v.t_groups).size(), 1u);
+    const QStringList g = rows(v.t_groups)[0];
     EXPECT_EQ(g.mid(1), (QStringList{"1AC", "0", "12", i18n::tr("status.OUVERT")}));
-    ASSERT_EQ(rows(page.t_sched).size(), 1u);
-    EXPECT_EQ(rows(page.t_sched)[0],
+    ASSERT_EQ(rows(v.t_sched).size(), 1u);
+    EXPECT_EQ(rows(v.t_sched)[0],
               (QStringList{i18n::tr("days.3"), "17:00", "18:30", g[0], QStringLiteral("Salle 1")}));
 
-    page.table->select_id(other);
-    EXPECT_TRUE(rows(page.t_groups).empty());
-    EXPECT_TRUE(rows(page.t_sched).empty());
+    v.table->select_id(other);
+    EXPECT_TRUE(rows(v.t_groups).empty());
+    EXPECT_TRUE(rows(v.t_sched).empty());
     // A search that leaves the current teacher out empties the detail too.
-    page.table->select_id(alami);
-    page.search->setText("bennani");
-    EXPECT_FALSE(page.table->selected_id().isValid());
-    EXPECT_TRUE(rows(page.t_groups).empty());
+    v.table->select_id(alami);
+    v.search->setText("bennani");
+    EXPECT_FALSE(v.table->selected_id().isValid());
+    EXPECT_TRUE(rows(v.t_groups).empty());
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -169,23 +174,25 @@ TEST_F(TeachersPageTest, NewTeacherSavedInTheFormIsSelected) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     TeachersPage page(ctx);
+    const TeachersView v(page);
     page.refresh();  // the first show
     when_modal([](QWidget* w) {
         auto* form = qobject_cast<TeacherForm*>(w);
         ASSERT_TRUE(form);
-        form->f["nom"]->setText("BERRADA");
-        form->f["prenom"]->setText("Omar");
-        form->f["telephone"]->setText("0655");
-        form->pay_mode->setCurrentIndex(form->pay_mode->findData(QStringLiteral("HEURE")));
-        form->pay_value->set_amount(Money::of(Decimal(80)));
-        form->save_button->click();
+        TeacherFormView(*form).f("nom")->setText("BERRADA");
+        TeacherFormView(*form).f("prenom")->setText("Omar");
+        TeacherFormView(*form).f("telephone")->setText("0655");
+        TeacherFormView(*form).pay_mode->setCurrentIndex(
+            TeacherFormView(*form).pay_mode->findData(QStringLiteral("HEURE")));
+        TeacherFormView(*form).pay_value->set_amount(Money::of(Decimal(80)));
+        TeacherFormView(*form).save_button->click();
         if (form->result() != QDialog::Accepted) form->reject();  // never left open
     });
-    page.btn_new->click();
+    v.btn_new->click();
     EXPECT_EQ(names(page), (QStringList{"ALAMI Sara", "BERRADA Omar"}));
-    ASSERT_TRUE(page.table->selected_id().isValid());
-    EXPECT_EQ(teacher(page.table->selected_id().toLongLong()).nom, QStringLiteral("BERRADA"));
-    EXPECT_EQ(rows(page.table)[1][3], i18n::tr("teachers.pay_HEURE"));
+    ASSERT_TRUE(v.table->selected_id().isValid());
+    EXPECT_EQ(teacher(v.table->selected_id().toLongLong()).nom, QStringLiteral("BERRADA"));
+    EXPECT_EQ(rows(v.table)[1][3], i18n::tr("teachers.pay_HEURE"));
 }
 
 TEST_F(TeachersPageTest, EditNeedsARowAndTheRightAndAFailedFormReadOpensNothing) {
@@ -193,30 +200,32 @@ TEST_F(TeachersPageTest, EditNeedsARowAndTheRightAndAFailedFormReadOpensNothing)
     ScriptedPrompts prompts;
     auto viewer = context({QStringLiteral("enseignants.voir")});
     TeachersPage page(viewer);
+    const TeachersView v(page);
     page.refresh();  // the first show
-    EXPECT_FALSE(page.btn_new->isEnabled());
-    EXPECT_FALSE(page.btn_edit->isEnabled());
-    EXPECT_FALSE(page.btn_export->isEnabled());
-    EXPECT_FALSE(page.btn_edit->isHidden());
-    page.table->select_id(t);
+    EXPECT_FALSE(v.btn_new->isEnabled());
+    EXPECT_FALSE(v.btn_edit->isEnabled());
+    EXPECT_FALSE(v.btn_export->isEnabled());
+    EXPECT_FALSE(v.btn_edit->isHidden());
+    v.table->select_id(t);
     bool opened = false;
     when_modal([&](QWidget* w) {
         opened = true;
         static_cast<QDialog*>(w)->reject();
     });
-    emit page.table->view->doubleClicked(page.table->view->currentIndex());
+    emit v.table->view->doubleClicked(v.table->view->currentIndex());
     EXPECT_FALSE(opened);
 
     auto full = context(every_permission());
     TeachersPage editor(full);
+    const TeachersView e(editor);
     editor.refresh();  // the first show
-    editor.table->view->setCurrentIndex({});
-    editor.btn_edit->click();  // no current row
+    e.table->view->setCurrentIndex({});
+    e.btn_edit->click();  // no current row
     EXPECT_FALSE(opened);
     // The subjects and levels cannot be read: the form does not open, the failure is said once.
-    editor.table->select_id(t);
+    e.table->select_id(t);
     exec("ALTER TABLE MATIERES RENAME TO GONE");
-    editor.btn_edit->click();
+    e.btn_edit->click();
     exec("ALTER TABLE GONE RENAME TO MATIERES");
     EXPECT_FALSE(opened);
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
@@ -234,12 +243,13 @@ TEST_F(TeachersPageTest, ExportWritesTheRowsShownWithTheCinOnlyForTheRight) {
         ScriptedPrompts prompts;
         auto ctx = context(c.permissions);
         TeachersPage page(ctx);
+        const TeachersView v(page);
         page.refresh();  // the first show
-        page.search->setText("ala");
+        v.search->setText("ala");
         QTemporaryDir dir;
         const QString path = dir.filePath("enseignants.xlsx");
         prompts.answer_file(path);
-        page.btn_export->click();
+        v.btn_export->click();
         ui::components::wait_for_background();  // the document is built off the window's thread
         ASSERT_EQ(prompts.count(PromptKind::SaveFile), 1);
         EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
@@ -263,10 +273,11 @@ TEST_F(TeachersPageTest, TelephoneKeepsItsOrderInArabicAndIsExportedWithoutMarks
         ~Language() { i18n::set_language(QStringLiteral("fr")); }
     } arabic;
     TeachersPage page(ctx);
+    const TeachersView v(page);
     page.refresh();  // the first show
-    const QString shown = page.table->view->model()->index(0, 4).data().toString();
+    const QString shown = v.table->view->model()->index(0, 4).data().toString();
     EXPECT_EQ(shown, QChar(0x202A) + QStringLiteral("+212 600 112233") + QChar(0x202C));
-    EXPECT_EQ(rows(page.table)[0][4], QStringLiteral("+212 600 112233"));
+    EXPECT_EQ(rows(v.table)[0][4], QStringLiteral("+212 600 112233"));
 }
 
 TEST_F(TeachersPageTest, FailedListReadIsShownOnceAndKeepsTheRows) {
@@ -274,13 +285,14 @@ TEST_F(TeachersPageTest, FailedListReadIsShownOnceAndKeepsTheRows) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     TeachersPage page(ctx);
+    const TeachersView v(page);
     page.refresh();  // the first show
     exec("ALTER TABLE MATIERES RENAME TO GONE");
-    page.status->setCurrentIndex(0);  // every status: a read of the list, which fails
+    v.status->setCurrentIndex(0);  // every status: a read of the list, which fails
     exec("ALTER TABLE GONE RENAME TO MATIERES");
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_EQ(names(page), QStringList{"ALAMI Sara"});
-    page.search->setText("zzz");  // the rows kept are still searched
+    v.search->setText("zzz");  // the rows kept are still searched
     EXPECT_TRUE(names(page).isEmpty());
 }
 

@@ -13,6 +13,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/naming.h"
 #include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/status_texts.h"
@@ -56,14 +57,14 @@ std::vector<Id> as_vector(const std::set<Id>& ids) {
 }  // namespace
 
 TeacherForm::TeacherForm(components::AppContext& context, std::optional<std::int64_t> id, QWidget* parent)
-    : QDialog(parent), ctx(context), teacher_id(id && *id != 0 ? id : std::nullopt) {
-    setWindowTitle(i18n::tr(teacher_id ? "teachers.edit" : "teachers.new"));
+    : QDialog(parent), ctx(context), teacher_id_(id && *id != 0 ? id : std::nullopt) {
+    setWindowTitle(i18n::tr(teacher_id_ ? "teachers.edit" : "teachers.new"));
     components::fit_dialog(this, 720, 560);
     sees_cin_ = ctx.actor.can(perm::ENSEIGNANTS_DONNEES_SENSIBLES);
 
     std::optional<Record> record;
     bool read_failed = false;
-    if (teacher_id) {
+    if (teacher_id_) {
         record = components::query([this](db::Session& s) { return load(s); }, this);
         read_failed = !record;
     }
@@ -75,7 +76,7 @@ TeacherForm::TeacherForm(components::AppContext& context, std::optional<std::int
     row->addWidget(build_lists(record), 2);
     layout->addWidget(components::scrollable(content), 1);
 
-    save_button = state.save_bar(this, layout, [this] { save(); });
+    save_button = components::own_name(state.save_bar(this, layout, [this] { save(); }), "teacher_save");
 
     // The read failed (and was shown): saving what the form holds would overwrite the teacher.
     if (read_failed) state.read_failed();
@@ -132,7 +133,7 @@ QWidget* TeacherForm::build_form() {
     info->setFixedHeight(56);
     form->addRow(i18n::tr("students.info"), info);
 
-    preview = new QLabel;
+    preview = components::own_name(new QLabel, "teacher_preview");
     preview->setObjectName(QStringLiteral("Muted"));
     // One line: a wrapped label is clipped by the form row it sits in.
     preview->setWordWrap(false);
@@ -211,8 +212,8 @@ QWidget* TeacherForm::build_lists(const std::optional<Record>& record) {
 
 TeacherForm::Record TeacherForm::load(db::Session& s) const {
     // NotFound when the teacher is gone: a failed read, so Save stays disabled.
-    Record out{ped::get_teacher(s, *teacher_id), ped::teacher_subject_ids(s, *teacher_id),
-               ped::teacher_level_ids(s, *teacher_id), tps::current_pay(s, *teacher_id)};
+    Record out{ped::get_teacher(s, *teacher_id_), ped::teacher_subject_ids(s, *teacher_id_),
+               ped::teacher_level_ids(s, *teacher_id_), tps::current_pay(s, *teacher_id_)};
     return out;
 }
 
@@ -312,7 +313,7 @@ void TeacherForm::save() {
     state.commit(
         this,
         [&](db::Session& s) {
-            const Id saved_id = ped::save_teacher_edit(s, ctx.actor, sent, teacher_id).id;
+            const Id saved_id = ped::save_teacher_edit(s, ctx.actor, sent, teacher_id_).id;
             // In the same transaction: a refused pay change leaves the teacher as it was too.
             if (pay_changed && mode == pay_mode::POURCENTAGE)
                 tps::save_pay_rate(s, ctx.actor, saved_id, rate, start);
@@ -320,7 +321,7 @@ void TeacherForm::save() {
                 tps::save_pay_mode(s, ctx.actor, saved_id, mode, amount, start);
             return saved_id;
         },
-        teacher_id);
+        teacher_id_);
 }
 
 }  // namespace darsova::ui::teachers

@@ -48,8 +48,21 @@ class TeacherForm : public QDialog {
     // links the lists do not offer are kept: the save keeps what the form did not show.
     services::pedagogy::TeacherEdit edit() const;
 
+    // The teacher the form is on: the one opened, or the one saved once the dialog is accepted.
+    std::optional<std::int64_t> teacher_id() const { return teacher_id_; }
+
+  public slots:
+    void pay_mode_changed();
+    void update_preview();
+    void save();
+
+  private:
+    QWidget* build_form();
+    QWidget* build_lists(const std::optional<Record>& record);
+    void fill(const Record& record);
+
     components::AppContext& ctx;
-    std::optional<std::int64_t> teacher_id;
+    std::optional<std::int64_t> teacher_id_;
     // "nom", "prenom", "cin", "telephone", "adresse", "specialite".
     std::map<QString, QLineEdit*> f;
     QLabel* cin_label = nullptr;
@@ -68,17 +81,6 @@ class TeacherForm : public QDialog {
     QPushButton* save_button = nullptr;
     // What was loaded into the fields (nothing for a new teacher).
     components::FormState state;
-
-  public slots:
-    void pay_mode_changed();
-    void update_preview();
-    void save();
-
-  private:
-    QWidget* build_form();
-    QWidget* build_lists(const std::optional<Record>& record);
-    void fill(const Record& record);
-
     // The user may see and edit the CIN.
     bool sees_cin_ = false;
     // The start date, status and pay rows, placed above the lists.

@@ -13,6 +13,7 @@
 #include "darsova/services/teacher_pay/modes.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
@@ -63,7 +64,7 @@ TeachersPage::TeachersPage(components::AppContext& context, QWidget* parent) : Q
     };
     auto* layout = new QVBoxLayout(this);
 
-    btn_new = components::primary_button(i18n::tr("teachers.new"));
+    btn_new = components::own_name(components::primary_button(i18n::tr("teachers.new")), "teachers_new");
     components::allow(btn_new, can(perm::ENSEIGNANTS_GERER));
     layout->addWidget(components::page_header(i18n::tr("nav.teachers"), {btn_new}));
 
@@ -239,7 +240,7 @@ void TeachersPage::new_teacher() {
     TeacherForm form(ctx, std::nullopt, this);
     if (form.exec() != QDialog::Accepted) return;
     ctx.changed(this);
-    if (form.teacher_id) table->select_id(*form.teacher_id);
+    if (form.teacher_id()) table->select_id(*form.teacher_id());
 }
 
 void TeachersPage::edit() {

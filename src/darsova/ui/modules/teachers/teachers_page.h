@@ -33,17 +33,6 @@ class TeachersPage : public QWidget, public Page {
     // Reads the groups and timetable of the current row's teacher; empties both without one.
     void load_detail();
 
-    components::AppContext& ctx;
-    QPushButton* btn_new = nullptr;
-    QLineEdit* search = nullptr;
-    QComboBox* status = nullptr;
-    components::DataTable* table = nullptr;
-    QTabWidget* detail = nullptr;
-    components::DataTable* t_groups = nullptr;
-    components::DataTable* t_sched = nullptr;
-    QPushButton* btn_edit = nullptr;
-    QPushButton* btn_export = nullptr;
-
   public slots:
     void new_teacher();
     void edit();
@@ -60,6 +49,16 @@ class TeachersPage : public QWidget, public Page {
     // Reloads the detail when the current teacher is not the one it shows.
     void follow_selection();
 
+    components::AppContext& ctx;
+    QPushButton* btn_new = nullptr;
+    QLineEdit* search = nullptr;
+    QComboBox* status = nullptr;
+    components::DataTable* table = nullptr;
+    QTabWidget* detail = nullptr;
+    components::DataTable* t_groups = nullptr;
+    components::DataTable* t_sched = nullptr;
+    QPushButton* btn_edit = nullptr;
+    QPushButton* btn_export = nullptr;
     std::vector<Listed> listed_;
     std::optional<std::int64_t> detail_of_;
     bool filling_ = false;  // set_rows in progress: its reselection is not a user's move
