@@ -8,16 +8,19 @@
 //                           and painted.
 #include <benchmark/benchmark.h>
 
+#include <QComboBox>
 #include <chrono>
 #include <exception>
 #include <memory>
 #include <stdexcept>
 
 #include "centre_fixture.h"
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/timetable/timetable_page.h"
 #include "declared_row.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
@@ -48,7 +51,7 @@ void BM_TimetableAllWeek(benchmark::State& state) {
             act_until_painted([&] { page->refresh(); }, page_area(*w));
             state.SetIterationTime(seconds_since(started));
         }
-        sessions = page->list->model->rowCount();
+        sessions = named_widget<ui::components::DataTable>(*page, "timetable_list")->model->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
@@ -62,12 +65,12 @@ void BM_TimetableSwitchView(benchmark::State& state) {
     ui::components::ScriptedPrompts prompts;
     try {
         auto w = open_main_window();
-        TimetablePage* page = timetable_page(*w);
+        auto* view_kind = named_widget<QComboBox>(*timetable_page(*w), "timetable_view");
         int kind = 0;
         for (auto _ : state) {
-            kind = (kind + 1) % page->view_kind->count();
+            kind = (kind + 1) % view_kind->count();
             const auto started = std::chrono::steady_clock::now();
-            act_until_painted([&] { page->view_kind->setCurrentIndex(kind); }, page_area(*w));
+            act_until_painted([&] { view_kind->setCurrentIndex(kind); }, page_area(*w));
             state.SetIterationTime(seconds_since(started));
         }
     } catch (const std::exception& e) {

@@ -8,7 +8,9 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/timetable/occurrence_status_dialog.h"
 #include "darsova/ui/modules/timetable/timetable_page.h"
+#include "occurrence_status_view.h"
 #include "timetable_support.h"
+#include "timetable_view.h"
 
 namespace darsova::testing {
 namespace {
@@ -20,7 +22,8 @@ using ui::timetable::OccurrenceStatusDialog;
 class OccurrenceStatusTest : public TimetableScreenTest {
   protected:
     void choose_status(OccurrenceStatusDialog& d, const char* code) {
-        d.status->setCurrentIndex(d.status->findData(QString::fromLatin1(code)));
+        const OccurrenceStatusView view(d);
+        view.status->setCurrentIndex(view.status->findData(QString::fromLatin1(code)));
     }
     std::vector<models::SeanceRealisee> occurrences() {
         return read([&](db::Session& s) { return db::select<models::SeanceRealisee>(s, "ORDER BY id"); });
@@ -31,8 +34,9 @@ TEST_F(OccurrenceStatusTest, OpensOnTodayAndHeldAndEnablesOnlyTheFieldsOfTheStat
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     OccurrenceStatusDialog d(ctx, slot);
-    EXPECT_EQ(d.day->date(), kToday);
-    EXPECT_EQ(d.status->currentData().toString(), QStringLiteral("REALISEE"));
+    const OccurrenceStatusView view(d);
+    EXPECT_EQ(view.day->date(), kToday);
+    EXPECT_EQ(view.status->currentData().toString(), QStringLiteral("REALISEE"));
     struct Case {
         const char* code;
         bool replacement, reason;
@@ -41,12 +45,12 @@ TEST_F(OccurrenceStatusTest, OpensOnTodayAndHeldAndEnablesOnlyTheFieldsOfTheStat
                           {"REMPLACEE", true, false},
                           {"ANNULEE", false, true},
                           {"REALISEE", false, false}};
-    EXPECT_FALSE(d.replacement->isEnabled());
-    EXPECT_FALSE(d.reason->isEnabled());
+    EXPECT_FALSE(view.replacement->isEnabled());
+    EXPECT_FALSE(view.reason->isEnabled());
     for (const auto& c : cases) {
         choose_status(d, c.code);
-        EXPECT_EQ(d.replacement->isEnabled(), c.replacement) << c.code;
-        EXPECT_EQ(d.reason->isEnabled(), c.reason) << c.code;
+        EXPECT_EQ(view.replacement->isEnabled(), c.replacement) << c.code;
+        EXPECT_EQ(view.reason->isEnabled(), c.reason) << c.code;
     }
 }
 
@@ -56,9 +60,11 @@ TEST_F(OccurrenceStatusTest, ReplacedThenHeldMovesTheOccurrencesTeacherAndBack) 
     auto ctx = context(kAttendancePermissions);
     {
         OccurrenceStatusDialog d(ctx, slot);
-        d.day->setDate(kMonday);
+        const OccurrenceStatusView view(d);
+        view.day->setDate(kMonday);
         choose_status(d, "REMPLACEE");
-        d.replacement->setCurrentIndex(d.replacement->findData(QVariant::fromValue<qlonglong>(stand_in)));
+        view.replacement->setCurrentIndex(
+            view.replacement->findData(QVariant::fromValue<qlonglong>(stand_in)));
         d.save();
         EXPECT_EQ(d.result(), QDialog::Accepted);
     }
@@ -68,8 +74,10 @@ TEST_F(OccurrenceStatusTest, ReplacedThenHeldMovesTheOccurrencesTeacherAndBack) 
     EXPECT_EQ(rows[0].enseignant_id, stand_in);
     {
         OccurrenceStatusDialog d(ctx, slot);
-        d.day->setDate(kMonday);
-        d.replacement->setCurrentIndex(d.replacement->findData(QVariant::fromValue<qlonglong>(stand_in)));
+        const OccurrenceStatusView view(d);
+        view.day->setDate(kMonday);
+        view.replacement->setCurrentIndex(
+            view.replacement->findData(QVariant::fromValue<qlonglong>(stand_in)));
         d.save();  // "held", the list still showing the stand-in
     }
     rows = occurrences();
@@ -95,9 +103,10 @@ TEST_F(OccurrenceStatusTest, ARefusedSaveLeavesNoOccurrenceBehind) {
     for (const auto& c : cases) {
         ScriptedPrompts prompts;
         OccurrenceStatusDialog d(ctx, slot);
-        d.day->setDate(c.day);
+        const OccurrenceStatusView view(d);
+        view.day->setDate(c.day);
         choose_status(d, c.code);
-        d.replacement->setCurrentIndex(-1);
+        view.replacement->setCurrentIndex(-1);
         d.save();
         EXPECT_NE(d.result(), QDialog::Accepted) << c.error;
         EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr(c.error)});
@@ -111,7 +120,7 @@ TEST_F(OccurrenceStatusTest, ThePagesButtonDoesNothingWithoutASelectedSession) {
     ui::timetable::TimetablePage page(ctx);
     page.refresh();
     ModalGuard guard;
-    page.btn_occurrence->click();
+    TimetableView(page).btn_occurrence->click();
     settle();
     EXPECT_EQ(guard.opened, 0);
     EXPECT_TRUE(prompts.calls().empty());

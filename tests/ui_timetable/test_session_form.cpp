@@ -8,6 +8,7 @@
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/timetable/session_form.h"
+#include "session_form_view.h"
 #include "timetable_support.h"
 
 namespace darsova::testing {
@@ -37,11 +38,12 @@ TEST_F(SessionFormTest, AnArchivedGroupStaysTheSessionsGroupWhenOtherFieldsChang
     });
     auto ctx = context(kAttendancePermissions);
     SessionForm form(ctx, slot);
-    ASSERT_TRUE(form.ready);
-    EXPECT_EQ(form.group->currentData(), id(grp));
-    EXPECT_EQ(form.group->currentText(), ui::components::not_offered_text(label));
-    EXPECT_GE(form.group->findData(id(other)), 0);
-    form.end->setTime(QTime(10, 0));
+    const SessionFormView view(form);
+    ASSERT_TRUE(form.ready());
+    EXPECT_EQ(view.group->currentData(), id(grp));
+    EXPECT_EQ(view.group->currentText(), ui::components::not_offered_text(label));
+    EXPECT_GE(view.group->findData(id(other)), 0);
+    view.end->setTime(QTime(10, 0));
     form.save();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     const auto stored = row<models::Seance>(slot);
@@ -60,17 +62,18 @@ TEST_F(SessionFormTest, AnInactiveRoomIsKeptAndRefusedUntilTheUserPicksAnother) 
     });
     auto ctx = context(kAttendancePermissions);
     SessionForm form(ctx, slot);
-    ASSERT_TRUE(form.ready);
-    EXPECT_EQ(form.room->currentData(), id(salle));
-    EXPECT_EQ(form.room->currentText(), ui::components::not_offered_text(QStringLiteral("Salle 1")));
-    form.start->setTime(QTime(8, 30));
+    const SessionFormView view(form);
+    ASSERT_TRUE(form.ready());
+    EXPECT_EQ(view.room->currentData(), id(salle));
+    EXPECT_EQ(view.room->currentText(), ui::components::not_offered_text(QStringLiteral("Salle 1")));
+    view.start->setTime(QTime(8, 30));
     form.save();
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.room_inactive")});
-    EXPECT_EQ(form.start->time(), QTime(8, 30));  // what was entered stays
+    EXPECT_EQ(view.start->time(), QTime(8, 30));  // what was entered stays
     EXPECT_EQ(row<models::Seance>(slot).salle_id, salle);
 
-    form.room->setCurrentIndex(form.room->findData(id(other_room)));
+    view.room->setCurrentIndex(view.room->findData(id(other_room)));
     form.save();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     const auto stored = row<models::Seance>(slot);
@@ -89,9 +92,10 @@ TEST_F(SessionFormTest, AChangeSendsOnlyItsFieldAndLeavesWhatTheFormCannotShow) 
     const auto before = row<models::Seance>(slot);
     auto ctx = context(kAttendancePermissions);
     SessionForm form(ctx, slot);
-    ASSERT_TRUE(form.ready);
-    EXPECT_EQ(form.start->time(), QTime(9, 0));
-    form.room->setCurrentIndex(form.room->findData(id(other_room)));
+    const SessionFormView view(form);
+    ASSERT_TRUE(form.ready());
+    EXPECT_EQ(view.start->time(), QTime(9, 0));
+    view.room->setCurrentIndex(view.room->findData(id(other_room)));
     form.save();
     ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join(' ').toStdString();
     const auto after = row<models::Seance>(slot);
@@ -106,11 +110,12 @@ TEST_F(SessionFormTest, ASavedSessionKeepsNoSecondsAndAClashIsRefusedWithItsMess
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     SessionForm form(ctx, std::nullopt, grp);
-    ASSERT_TRUE(form.ready);
+    const SessionFormView view(form);
+    ASSERT_TRUE(form.ready());
     EXPECT_EQ(form.windowTitle(), i18n::tr("timetable.new"));
     // The group's own Monday 09:00-10:30: its teacher is taken then.
-    form.start->setTime(QTime(10, 0, 0));
-    form.end->setTime(QTime(11, 0));
+    view.start->setTime(QTime(10, 0, 0));
+    view.end->setTime(QTime(11, 0));
     form.save();
     EXPECT_NE(form.result(), QDialog::Accepted);
     const QString clash =
@@ -120,12 +125,12 @@ TEST_F(SessionFormTest, ASavedSessionKeepsNoSecondsAndAClashIsRefusedWithItsMess
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{clash});
     EXPECT_EQ(count_rows("SEANCES"), 1);
 
-    form.start->setTime(QTime(10, 30, 0));
-    form.start->setTime(form.start->time().addSecs(20));
+    view.start->setTime(QTime(10, 30, 0));
+    view.start->setTime(view.start->time().addSecs(20));
     form.save();
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    ASSERT_TRUE(form.saved_id);
-    EXPECT_EQ(row<models::Seance>(*form.saved_id).heure_debut, QTime(10, 30));
+    ASSERT_TRUE(form.saved_id());
+    EXPECT_EQ(row<models::Seance>(*form.saved_id()).heure_debut, QTime(10, 30));
 }
 
 TEST_F(SessionFormTest, AFailedReadOffersNoSave) {
@@ -134,8 +139,9 @@ TEST_F(SessionFormTest, AFailedReadOffersNoSave) {
     hide_table("SALLES");
     {
         SessionForm form(ctx, slot);
-        EXPECT_FALSE(form.ready);
-        EXPECT_FALSE(form.save_button->isEnabled());
+        const SessionFormView view(form);
+        EXPECT_FALSE(form.ready());
+        EXPECT_FALSE(view.save_button->isEnabled());
     }
     restore_table("SALLES");
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);

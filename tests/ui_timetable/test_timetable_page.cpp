@@ -15,9 +15,11 @@
 #include "darsova/ui/modules/timetable/session_form.h"
 #include "darsova/ui/modules/timetable/timetable_page.h"
 #include "darsova/ui/page_registry.h"
+#include "session_form_view.h"
 #include "support/screens/app_language.h"
 #include "support/statement_count.h"
 #include "timetable_support.h"
+#include "timetable_view.h"
 
 namespace darsova::testing {
 namespace {
@@ -52,13 +54,14 @@ TEST_F(TimetablePageTest, OverlappingSessionsInDifferentRoomsAllShowInTheAllGrid
     std::unique_ptr<QWidget> built(ui::page_factories().at(QStringLiteral("timetable"))(ctx));
     auto* page = qobject_cast<TimetablePage*>(built.get());
     ASSERT_NE(page, nullptr);
+    const TimetableView view(*page);
     page->resize(1100, 800);
     page->show();
     page->refresh();
     settle();
 
-    EXPECT_EQ(sorted(shown_sessions(page->grid)), sorted({slot, later, inside}));
-    const auto blocks = shown_blocks(page->grid);
+    EXPECT_EQ(sorted(shown_sessions(view.grid)), sorted({slot, later, inside}));
+    const auto blocks = shown_blocks(view.grid);
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].row, 2);   // 09:00
     EXPECT_EQ(blocks[0].span, 3);  // to 10:30
@@ -66,12 +69,12 @@ TEST_F(TimetablePageTest, OverlappingSessionsInDifferentRoomsAllShowInTheAllGrid
     EXPECT_TRUE(blocks[0].text.contains(QStringLiteral("Salle 3")));
     // Every line of the block is in sight: its rows are as tall as its text needs, a line a session.
     int height = 0;
-    for (int r = blocks[0].row; r < blocks[0].row + blocks[0].span; ++r) height += page->grid->rowHeight(r);
-    const QFontMetrics fm(page->grid->font());
-    const int width = page->grid->columnWidth(0) - 12;  // the theme pads items by 6 px each side
+    for (int r = blocks[0].row; r < blocks[0].row + blocks[0].span; ++r) height += view.grid->rowHeight(r);
+    const QFontMetrics fm(view.grid->font());
+    const int width = view.grid->columnWidth(0) - 12;  // the theme pads items by 6 px each side
     EXPECT_GE(height, fm.boundingRect(QRect(0, 0, width, 100000), 0, blocks[0].text).height());
     EXPECT_EQ(blocks[0].text.count(QLatin1Char('\n')), 2);
-    EXPECT_EQ(page->list->model->rowCount(), 3);
+    EXPECT_EQ(view.list->model->rowCount(), 3);
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -83,9 +86,10 @@ TEST_F(TimetablePageTest, NamesWithMarkupShowAsTyped) {
     add_session(new_group(teacher_name, group_name), room(room_name), 2, QTime(14, 0), QTime(16, 0));
     auto ctx = context(kAttendancePermissions);
     TimetablePage page(ctx);
+    const TimetableView view(page);
     page.refresh();
 
-    const QTableWidgetItem* cell = page.grid->item(12, 1);
+    const QTableWidgetItem* cell = view.grid->item(12, 1);
     ASSERT_NE(cell, nullptr);
     const QString text = group_name + QLatin1Char('\n') + teacher_name + QStringLiteral(" Ilan\n") +
                          room_name + QStringLiteral("\n14:00-16:00");
@@ -93,8 +97,8 @@ TEST_F(TimetablePageTest, NamesWithMarkupShowAsTyped) {
     QTextDocument tip;
     tip.setHtml(cell->toolTip());
     EXPECT_EQ(tip.toPlainText(), text);
-    page.list->select_id(page.grid->item(12, 1)->data(Qt::UserRole));
-    const auto [headers, rows] = page.list->rows_for_export();
+    view.list->select_id(view.grid->item(12, 1)->data(Qt::UserRole));
+    const auto [headers, rows] = view.list->rows_for_export();
     const auto row =
         std::find_if(rows.begin(), rows.end(), [&](const QStringList& r) { return r[3] == group_name; });
     ASSERT_NE(row, rows.end());
@@ -107,8 +111,9 @@ TEST_F(TimetablePageTest, InArabicOnlyTheHoursOfACellAreKeptLeftToRight) {
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     TimetablePage page(ctx);
+    const TimetableView view(page);
     page.refresh();
-    const QStringList lines = page.grid->item(2, 0)->text().split(QLatin1Char('\n'));
+    const QStringList lines = view.grid->item(2, 0)->text().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[3], QStringLiteral("\u202A09:00-10:30\u202C"));
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(lines[i].contains(QChar(0x202A))) << i;
@@ -128,37 +133,38 @@ TEST_F(TimetablePageTest, ViewsOfferTheirChoicesAndShowOnlyTheChosenOnesSessions
     });
     auto ctx = context(kAttendancePermissions);
     TimetablePage page(ctx);
+    const TimetableView view(page);
     page.refresh();
-    EXPECT_FALSE(page.target->isEnabled());
-    EXPECT_EQ(page.target->count(), 0);
-    EXPECT_EQ(sorted(shown_sessions(page.grid)), sorted({slot, alaoui_session}));
+    EXPECT_FALSE(view.target->isEnabled());
+    EXPECT_EQ(view.target->count(), 0);
+    EXPECT_EQ(sorted(shown_sessions(view.grid)), sorted({slot, alaoui_session}));
 
     // Active teachers by family name; the first is shown at once.
-    choose(page.view_kind, QStringLiteral("teacher"));
-    ASSERT_EQ(page.target->count(), 2);
-    EXPECT_EQ(page.target->itemText(0), QStringLiteral("Alaoui Ilan"));
-    EXPECT_EQ(page.target->itemText(1), QStringLiteral("kéltis Ilan"));
-    EXPECT_TRUE(page.target->isEnabled());
-    EXPECT_EQ(shown_sessions(page.grid), std::vector<Id>{alaoui_session});
-    page.target->setCurrentIndex(1);
-    EXPECT_EQ(shown_sessions(page.grid), std::vector<Id>{slot});
+    choose(view.view_kind, QStringLiteral("teacher"));
+    ASSERT_EQ(view.target->count(), 2);
+    EXPECT_EQ(view.target->itemText(0), QStringLiteral("Alaoui Ilan"));
+    EXPECT_EQ(view.target->itemText(1), QStringLiteral("kéltis Ilan"));
+    EXPECT_TRUE(view.target->isEnabled());
+    EXPECT_EQ(shown_sessions(view.grid), std::vector<Id>{alaoui_session});
+    view.target->setCurrentIndex(1);
+    EXPECT_EQ(shown_sessions(view.grid), std::vector<Id>{slot});
 
     // Every room, an inactive one included.
-    choose(page.view_kind, QStringLiteral("room"));
-    EXPECT_GE(page.target->findData(id(other_room)), 0);
-    choose(page.target, id(other_room));
-    EXPECT_EQ(shown_sessions(page.grid), std::vector<Id>{alaoui_session});
-    EXPECT_EQ(page.list->model->rowCount(), 1);
+    choose(view.view_kind, QStringLiteral("room"));
+    EXPECT_GE(view.target->findData(id(other_room)), 0);
+    choose(view.target, id(other_room));
+    EXPECT_EQ(shown_sessions(view.grid), std::vector<Id>{alaoui_session});
+    EXPECT_EQ(view.list->model->rowCount(), 1);
 
-    choose(page.view_kind, QStringLiteral("group"));
-    EXPECT_EQ(page.target->itemText(page.target->findData(id(grp))),
+    choose(view.view_kind, QStringLiteral("group"));
+    EXPECT_EQ(view.target->itemText(view.target->findData(id(grp))),
               read([&](db::Session& s) { return db::get<models::GroupeScolaire>(s, grp).nom_affiche; }) +
                   QStringLiteral(" (1AC)"));
 
-    choose(page.view_kind, QStringLiteral("all"));
-    EXPECT_FALSE(page.target->isEnabled());
-    EXPECT_EQ(page.target->count(), 0);
-    EXPECT_EQ(page.list->model->rowCount(), 2);
+    choose(view.view_kind, QStringLiteral("all"));
+    EXPECT_FALSE(view.target->isEnabled());
+    EXPECT_EQ(view.target->count(), 0);
+    EXPECT_EQ(view.list->model->rowCount(), 2);
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -166,23 +172,25 @@ TEST_F(TimetablePageTest, AReloadReadsAsMuchWhateverTheSessionsAndAViewWithoutCh
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     TimetablePage page(ctx);
+    const TimetableView view(page);
     page.refresh();
     const int one = statements_run([&] { page.refresh(); });
     const Id g = new_group("Bennani");
     for (int day = 2; day <= 6; ++day) add_session(g, salle, day, QTime(14, 0), QTime(15, 0));
     EXPECT_EQ(statements_run([&] { page.refresh(); }), one);
-    EXPECT_EQ(page.list->model->rowCount(), 6);
+    EXPECT_EQ(view.list->model->rowCount(), 6);
 
     // A year without groups: the group view has nothing to choose and reads nothing more.
     auto empty_year = context(kAttendancePermissions);
     empty_year.year_id = year("2030-2031", QDate(2030, 9, 1), QDate(2031, 6, 30));
     TimetablePage empty(empty_year);
-    choose(empty.view_kind, QStringLiteral("group"));
-    EXPECT_TRUE(empty.target->isEnabled());
-    EXPECT_EQ(empty.target->count(), 0);
+    const TimetableView empty_view(empty);
+    choose(empty_view.view_kind, QStringLiteral("group"));
+    EXPECT_TRUE(empty_view.target->isEnabled());
+    EXPECT_EQ(empty_view.target->count(), 0);
     EXPECT_EQ(statements_run([&] { empty.refresh(); }), 0);
-    EXPECT_TRUE(shown_sessions(empty.grid).empty());
-    EXPECT_EQ(empty.list->model->rowCount(), 0);
+    EXPECT_TRUE(shown_sessions(empty_view.grid).empty());
+    EXPECT_EQ(empty_view.list->model->rowCount(), 0);
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -191,9 +199,10 @@ TEST_F(TimetablePageTest, ASessionSavedThroughTheFormAppearsInTheGrid) {
     const Id other = new_group("Bennani");
     auto ctx = context(kAttendancePermissions);
     TimetablePage page(ctx);
+    const TimetableView view(page);
     page.refresh();
-    choose(page.view_kind, QStringLiteral("group"));
-    choose(page.target, id(other));
+    choose(view.view_kind, QStringLiteral("group"));
+    choose(view.target, id(other));
     bool opened = false;
     when_modal([&](QWidget* w) {
         auto* form = qobject_cast<SessionForm*>(w);
@@ -201,18 +210,18 @@ TEST_F(TimetablePageTest, ASessionSavedThroughTheFormAppearsInTheGrid) {
         opened = true;
         // The group of the view, Monday 14:00 to 16:00 over the school year.
         EXPECT_EQ(form->windowTitle(), i18n::tr("timetable.new"));
-        EXPECT_EQ(form->group->currentData(), id(other));
-        EXPECT_EQ(form->day->currentData().toInt(), 1);
-        EXPECT_EQ(form->start->time(), QTime(14, 0));
-        EXPECT_EQ(form->end->time(), QTime(16, 0));
-        EXPECT_EQ(form->d_from->date(), QDate(2024, 9, 1));
-        EXPECT_EQ(form->d_to->date(), QDate(2025, 6, 30));
-        form->day->setCurrentIndex(form->day->findData(3));
-        form->start->setTime(QTime(15, 0));
-        form->end->setTime(QTime(17, 0));
-        form->save_button->click();
+        EXPECT_EQ(SessionFormView(*form).group->currentData(), id(other));
+        EXPECT_EQ(SessionFormView(*form).day->currentData().toInt(), 1);
+        EXPECT_EQ(SessionFormView(*form).start->time(), QTime(14, 0));
+        EXPECT_EQ(SessionFormView(*form).end->time(), QTime(16, 0));
+        EXPECT_EQ(SessionFormView(*form).d_from->date(), QDate(2024, 9, 1));
+        EXPECT_EQ(SessionFormView(*form).d_to->date(), QDate(2025, 6, 30));
+        SessionFormView(*form).day->setCurrentIndex(SessionFormView(*form).day->findData(3));
+        SessionFormView(*form).start->setTime(QTime(15, 0));
+        SessionFormView(*form).end->setTime(QTime(17, 0));
+        SessionFormView(*form).save_button->click();
     });
-    page.btn_new->click();
+    view.btn_new->click();
     ASSERT_TRUE(opened);
     const auto stored =
         read([&](db::Session& s) { return db::select<models::Seance>(s, "WHERE groupe_id = ?", other); });
@@ -220,12 +229,12 @@ TEST_F(TimetablePageTest, ASessionSavedThroughTheFormAppearsInTheGrid) {
     EXPECT_EQ(stored[0].jour, 3);
     EXPECT_EQ(stored[0].heure_debut, QTime(15, 0));
     EXPECT_EQ(stored[0].salle_id, salle);
-    const auto blocks = shown_blocks(page.grid);
+    const auto blocks = shown_blocks(view.grid);
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].ids, std::vector<Id>{stored[0].id});
     EXPECT_EQ(blocks[0].row, 14);
     EXPECT_EQ(blocks[0].column, 2);
-    EXPECT_EQ(page.list->model->rowCount(), 1);
+    EXPECT_EQ(view.list->model->rowCount(), 1);
     EXPECT_TRUE(prompts.calls().empty());  // a save that succeeds says nothing
 }
 
@@ -244,13 +253,14 @@ TEST_F(TimetablePageTest, DeactivatingAsksAndTheSessionLeavesGridAndList) {
         ++hour;
         auto ctx = context(kAttendancePermissions);
         TimetablePage page(ctx);
+        const TimetableView view(page);
         page.refresh();
-        if (c.selected) page.list->select_id(session);
+        if (c.selected) view.list->select_id(session);
         prompts.answer_confirm(c.yes);
-        page.btn_deactivate->click();
+        view.btn_deactivate->click();
         EXPECT_EQ(prompts.count(PromptKind::Confirm), c.questions);
         EXPECT_EQ(prompts.calls().size(), static_cast<std::size_t>(c.questions));  // no other message
-        const auto shown = shown_sessions(page.grid);
+        const auto shown = shown_sessions(view.grid);
         EXPECT_EQ(std::count(shown.begin(), shown.end(), session), c.gone ? 0 : 1);
         EXPECT_EQ(row<models::Seance>(session).actif, !c.gone);
     }
@@ -260,8 +270,9 @@ TEST_F(TimetablePageTest, WithoutTheRightTheButtonsAreDisabledAndDoubleClickOpen
     ScriptedPrompts prompts;
     auto ctx = context({"emplois.voir", "presences.voir"});
     TimetablePage page(ctx);
+    const TimetableView view(page);
     page.refresh();
-    for (QPushButton* b : {page.btn_new, page.btn_edit, page.btn_occurrence, page.btn_deactivate}) {
+    for (QPushButton* b : {view.btn_new, view.btn_edit, view.btn_occurrence, view.btn_deactivate}) {
         EXPECT_FALSE(b->isEnabled());
         EXPECT_TRUE(b->isVisibleTo(&page));
     }
@@ -277,15 +288,16 @@ TEST_F(TimetablePageTest, DoubleClickOnASharedBlockAsksWhichSessionToOpen) {
     const Id second = add_session(new_group("Bennani"), room("Salle 2"), 1, QTime(10, 0), QTime(11, 0));
     auto ctx = context(kAttendancePermissions);
     TimetablePage page(ctx);
+    const TimetableView view(page);
     page.refresh();
-    const QStringList labels = page.grid->item(2, 0)->data(ui::timetable::LABELS_ROLE).toStringList();
+    const QStringList labels = view.grid->item(2, 0)->data(ui::timetable::LABELS_ROLE).toStringList();
     ASSERT_EQ(labels.size(), 2);
     prompts.answer_item(labels[1]);
     std::optional<Id> opened;
     when_modal([&](QWidget* w) {
         auto* form = qobject_cast<SessionForm*>(w);
         ASSERT_NE(form, nullptr);
-        opened = form->session_id;
+        opened = form->session_id();
         EXPECT_EQ(form->windowTitle(), i18n::tr("timetable.edit"));
         form->reject();
     });

@@ -26,6 +26,7 @@ class OccurrenceStatusDialog : public QDialog {
     // Sets the status of the date's occurrence; accepts once committed.
     void save();
 
+  private:
     components::AppContext& ctx;
     std::int64_t session_id = 0;
     QDateEdit* day = nullptr;

@@ -9,6 +9,7 @@
 #include "darsova/services/pedagogy/timetable_reads.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/form_state.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 
@@ -39,10 +40,10 @@ void fill_choices(QComboBox* combo, const std::vector<ped_reads::Choice>& offere
 
 }  // namespace
 
-SessionForm::SessionForm(components::AppContext& ctx_, std::optional<Id> session_id_,
-                         std::optional<Id> group_id, QWidget* parent)
-    : QDialog(parent), ctx(ctx_), session_id(session_id_) {
-    setWindowTitle(i18n::tr(session_id ? "timetable.edit" : "timetable.new"));
+SessionForm::SessionForm(components::AppContext& ctx_, std::optional<Id> session, std::optional<Id> group_id,
+                         QWidget* parent)
+    : QDialog(parent), ctx(ctx_), session_id_(session) {
+    setWindowTitle(i18n::tr(session_id_ ? "timetable.edit" : "timetable.new"));
     components::fit_dialog(this, 460);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
@@ -55,8 +56,8 @@ SessionForm::SessionForm(components::AppContext& ctx_, std::optional<Id> session
         combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     start = components::ltr_date(components::named(new QTimeEdit, "heure_debut"), QStringLiteral("HH:mm"));
     end = components::ltr_date(components::named(new QTimeEdit, "heure_fin"), QStringLiteral("HH:mm"));
-    const auto read =
-        state.read(this, [&](db::Session& s) { return ped_reads::session_form(s, session_id, ctx.year_id); });
+    const auto read = state.read(
+        this, [&](db::Session& s) { return ped_reads::session_form(s, session_id_, ctx.year_id); });
     const auto* se = read && read->session ? &*read->session : nullptr;
     const QDate today = components::qdate();
     d_from = components::named(components::popup_date(se     ? se->date_debut
@@ -76,7 +77,7 @@ SessionForm::SessionForm(components::AppContext& ctx_, std::optional<Id> session
     form->addRow(i18n::tr("timetable.valid_from"), d_from);
     form->addRow(i18n::tr("timetable.valid_to"), d_to);
     layout->addLayout(form);
-    save_button = state.save_bar(this, layout, [this] { save(); });
+    save_button = components::own_name(state.save_bar(this, layout, [this] { save(); }), "session_save");
 
     std::vector<components::ComboItem> days;
     for (int d = 1; d <= 7; ++d) days.push_back({i18n::tr(QStringLiteral("days.%1").arg(d)), d});
@@ -90,7 +91,7 @@ SessionForm::SessionForm(components::AppContext& ctx_, std::optional<Id> session
                             : QVariant());
     fill_choices(room, read->rooms, read->stored_room, se ? id_data(se->salle_id) : QVariant());
     if (se) state.loaded(this);
-    ready = true;
+    ready_ = true;
 }
 
 void SessionForm::save() {
@@ -105,7 +106,7 @@ void SessionForm::save() {
     c.end = state.given(end, to);
     c.valid_from = state.given(d_from, d_from->date());
     c.valid_to = state.given(d_to, d_to->date());
-    const std::optional<Id> target = session_id;
+    const std::optional<Id> target = session_id_;
     // Refused: shown, and the dialog keeps what the user entered.
     state.commit(
         this,
@@ -115,7 +116,7 @@ void SessionForm::save() {
                                      *c.valid_from, *c.valid_to)
                 .id;
         },
-        saved_id);
+        saved_id_);
 }
 
 }  // namespace darsova::ui::timetable

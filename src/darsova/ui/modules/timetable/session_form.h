@@ -24,15 +24,23 @@ class SessionForm : public QDialog {
     Q_OBJECT
   public:
     // session_id: the session to edit (group_id is then ignored); group_id: the group proposed
-    // for a new session. A failed read is shown and leaves `ready` false (do not open the form).
+    // for a new session. A failed read is shown and leaves ready() false (do not open the form).
     SessionForm(components::AppContext& ctx, std::optional<std::int64_t> session_id,
                 std::optional<std::int64_t> group_id = std::nullopt, QWidget* parent = nullptr);
 
     // Saves; accepts the dialog once committed.
     void save();
 
+    // The session the form was opened on (none for a new one).
+    std::optional<std::int64_t> session_id() const { return session_id_; }
+    // The read succeeded: the form may be opened.
+    bool ready() const { return ready_; }
+    // The session stored by the save that closed the dialog.
+    std::optional<std::int64_t> saved_id() const { return saved_id_; }
+
+  private:
     components::AppContext& ctx;
-    std::optional<std::int64_t> session_id;
+    std::optional<std::int64_t> session_id_;
     QComboBox* group = nullptr;
     QComboBox* room = nullptr;
     QComboBox* day = nullptr;
@@ -42,8 +50,8 @@ class SessionForm : public QDialog {
     QDateEdit* d_to = nullptr;
     QPushButton* save_button = nullptr;
     components::FormState state;
-    bool ready = false;
-    std::optional<std::int64_t> saved_id;  // the session stored by the save that closed the dialog
+    bool ready_ = false;
+    std::optional<std::int64_t> saved_id_;
 };
 
 }  // namespace darsova::ui::timetable

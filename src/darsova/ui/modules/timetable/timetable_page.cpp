@@ -10,6 +10,7 @@
 #include "darsova/services/pedagogy/timetable.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/groups/choice_lists.h"
@@ -49,7 +50,7 @@ TimetablePage::TimetablePage(components::AppContext& ctx_, QWidget* parent) : QW
     const bool manage = ctx.actor.can(kManage);
     auto* layout = new QVBoxLayout(this);
 
-    btn_new = components::primary_button(i18n::tr("timetable.new"));
+    btn_new = components::own_name(components::primary_button(i18n::tr("timetable.new")), "timetable_new");
     components::allow(btn_new, manage);
     connect(btn_new, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { new_session(); }); });
@@ -113,8 +114,10 @@ TimetablePage::TimetablePage(components::AppContext& ctx_, QWidget* parent) : QW
     btn_occurrence = add(
         components::named(new QPushButton(i18n::tr("timetable.occurrence_status")), "timetable_occurrence"),
         &TimetablePage::occurrence_status);
-    btn_deactivate = add(components::named(new QPushButton(i18n::tr("timetable.deactivate")), "Danger"),
-                         &TimetablePage::deactivate);
+    btn_deactivate = add(
+        components::own_name(components::named(new QPushButton(i18n::tr("timetable.deactivate")), "Danger"),
+                             "timetable_deactivate"),
+        &TimetablePage::deactivate);
     layout->addWidget(actions);
 }
 
@@ -208,7 +211,7 @@ void TimetablePage::show_sessions(const std::vector<ped_reads::SessionRow>& sess
 
 void TimetablePage::open_form(std::optional<Id> session_id, std::optional<Id> group_id) {
     SessionForm form(ctx, session_id, group_id, this);
-    if (!form.ready) return;
+    if (!form.ready()) return;
     if (form.exec() == QDialog::Accepted) ctx.changed(this);
 }
 

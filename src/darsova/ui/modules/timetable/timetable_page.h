@@ -41,6 +41,14 @@ class TimetablePage : public QWidget, public Page {
     void deactivate();
     void occurrence_status();
 
+  private:
+    // Lays the sessions out in the grid and the list.
+    void show_sessions(const std::vector<services::pedagogy::reads::SessionRow>& sessions);
+    // The filter of a view kind and its target; none when such a view has no target to show.
+    std::optional<services::pedagogy::SessionFilter> filter_for(const QString& kind,
+                                                                const QVariant& target_id) const;
+    void open_form(std::optional<std::int64_t> session_id, std::optional<std::int64_t> group_id);
+
     components::AppContext& ctx;
     QComboBox* view_kind = nullptr;
     QComboBox* target = nullptr;
@@ -50,15 +58,6 @@ class TimetablePage : public QWidget, public Page {
     QPushButton* btn_edit = nullptr;
     QPushButton* btn_occurrence = nullptr;
     QPushButton* btn_deactivate = nullptr;
-
-  private:
-    // Lays the sessions out in the grid and the list.
-    void show_sessions(const std::vector<services::pedagogy::reads::SessionRow>& sessions);
-    // The filter of a view kind and its target; none when such a view has no target to show.
-    std::optional<services::pedagogy::SessionFilter> filter_for(const QString& kind,
-                                                                const QVariant& target_id) const;
-    void open_form(std::optional<std::int64_t> session_id, std::optional<std::int64_t> group_id);
-
     std::vector<Block> blocks_;  // what the grid shows, kept to fit its rows to a new width
     TextHeights heights_;        // of the blocks' texts, kept between fills
 };
