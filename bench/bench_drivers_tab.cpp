@@ -7,6 +7,7 @@
 //                           and licences read, and painted.
 #include <benchmark/benchmark.h>
 
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QString>
 #include <chrono>
@@ -22,25 +23,24 @@
 #include "darsova/ui/modules/drivers/driver_file.h"
 #include "darsova/ui/modules/drivers/drivers_tab.h"
 #include "declared_row.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 #include "workers_fixture.h"
 
 namespace darsova::bench {
 namespace {
 
-using ui::drivers::DriversTab;
-
 void BM_DriversTabKeystroke(benchmark::State& state) {
     ui::components::ScriptedPrompts prompts;
     try {
         auto opened = open_workers();
-        DriversTab* tab = opened.page->drivers();
+        auto* search = named_widget<QLineEdit>(*opened.page->drivers(), "drivers_search");
         const auto area = page_area(*opened.window);
         const QString texts[] = {QStringLiteral("c"), QStringLiteral("ch"), QStringLiteral("c")};
         std::size_t i = 0;
         for (auto _ : state) {
             const auto started = std::chrono::steady_clock::now();
-            act_until_painted([&] { tab->search->setText(texts[i++ % std::size(texts)]); }, area);
+            act_until_painted([&] { search->setText(texts[i++ % std::size(texts)]); }, area);
             state.SetIterationTime(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         }

@@ -14,6 +14,7 @@
 #include "darsova/ui/modules/drivers/driver_payments_file.h"
 #include "darsova/ui/modules/drivers/permit_dialog.h"
 #include "drivers_support.h"
+#include "drivers_view.h"
 #include "support/actors.h"
 
 namespace darsova::testing::drivers_ui {
@@ -65,10 +66,11 @@ TEST_F(DriverFileTest, SensitiveTabsAreNotReadWithoutTheRight) {
         EXPECT_EQ(file.tabs->currentIndex(), c.sensitive ? DriverFile::PERMITS_TAB : DriverFile::HISTORY_TAB);
         for (int tab : {DriverFile::PERMITS_TAB, DriverFile::CONTRACTS_TAB, DriverFile::DOCUMENTS_TAB})
             EXPECT_EQ(file.tabs->isTabEnabled(tab), c.sensitive);
-        for (auto* b : file.sensitive_buttons) EXPECT_EQ(b->isEnabled(), c.sensitive);
-        EXPECT_EQ(file.t_permits->rows_for_export().second.size(), static_cast<std::size_t>(c.permits_shown));
-        file.tabs->setCurrentIndex(DriverFile::HISTORY_TAB);          // read when it comes to the front
-        EXPECT_EQ(file.t_hist->rows_for_export().second.size(), 1u);  // "Création"
+        for (auto* b : driver_sensitive_buttons(file)) EXPECT_EQ(b->isEnabled(), c.sensitive);
+        EXPECT_EQ(driver_permits(file)->rows_for_export().second.size(),
+                  static_cast<std::size_t>(c.permits_shown));
+        file.tabs->setCurrentIndex(DriverFile::HISTORY_TAB);  // read when it comes to the front
+        EXPECT_EQ(driver_history(file)->rows_for_export().second.size(), 1u);  // "Création"
         EXPECT_EQ(file.windowTitle(), QStringLiteral("CH-0001 \u2014 ALAMI Said"));
     }
     exec("ALTER TABLE PERMIS_CONDUIRE RENAME TO PERMIS_X");
@@ -79,7 +81,7 @@ TEST_F(DriverFileTest, SensitiveTabsAreNotReadWithoutTheRight) {
     DriverFile file(ctx, id);
     file.refresh();
     EXPECT_EQ(prompts.count(PromptKind::Critical), 0);
-    EXPECT_EQ(file.t_hist->rows_for_export().second.size(), 1u);
+    EXPECT_EQ(driver_history(file)->rows_for_export().second.size(), 1u);
     exec("ALTER TABLE PERMIS_X RENAME TO PERMIS_CONDUIRE");
     exec("ALTER TABLE CONTRATS_X RENAME TO CONTRATS_CHAUFFEURS");
     exec("ALTER TABLE DOCUMENTS_X RENAME TO DOCUMENTS_CHAUFFEURS");
@@ -100,7 +102,7 @@ TEST_F(DriverFileTest, ExecutableNamedPdfIsRefusedAndNothingIsStored) {
         button(file, "drivers.add_document")->click();
         ASSERT_EQ(prompts.count(PromptKind::Warn), 1);
         EXPECT_EQ(prompts.texts(PromptKind::Warn)[0], i18n::tr("errors.file_type", {{"path", exe}}));
-        EXPECT_TRUE(file.t_docs->rows_for_export().second.empty());
+        EXPECT_TRUE(driver_documents(file)->rows_for_export().second.empty());
     }
     {  // a licence scan
         ScriptedPrompts prompts;
@@ -133,9 +135,9 @@ TEST_F(DriverFileTest, OnlyCopiesInsideTheAttachmentsAreOpened) {
         prompts.answer_file(file_with(QStringLiteral("permis.pdf"), PDF_BYTES))
             .answer_text(QStringLiteral(" Permis "));
         button(file, "drivers.add_document")->click();
-        ASSERT_EQ(file.t_docs->rows_for_export().second.size(), 1u)
+        ASSERT_EQ(driver_documents(file)->rows_for_export().second.size(), 1u)
             << prompts.texts(PromptKind::Warn).join(' ').toStdString();
-        EXPECT_EQ(file.t_docs->rows_for_export().second[0][0], QStringLiteral("Permis"));
+        EXPECT_EQ(driver_documents(file)->rows_for_export().second[0][0], QStringLiteral("Permis"));
     }
     write([&](db::Session& s) {
         s.exec(
@@ -146,13 +148,13 @@ TEST_F(DriverFileTest, OnlyCopiesInsideTheAttachmentsAreOpened) {
     prompts.reset();
     DriverFile file(ctx, id);
     file.tabs->setCurrentIndex(DriverFile::DOCUMENTS_TAB);
-    ASSERT_EQ(file.t_docs->rows_for_export().second.size(), 2u);
-    file.t_docs->select_id(file.t_docs->model->id(0));
+    ASSERT_EQ(driver_documents(file)->rows_for_export().second.size(), 2u);
+    driver_documents(file)->select_id(driver_documents(file)->model->id(0));
     file.open_doc();
     ASSERT_EQ(prompts.count(PromptKind::OpenUrl), 1);
     EXPECT_TRUE(
         prompts.calls(PromptKind::OpenUrl)[0].text.contains(QStringLiteral("/attachments/chauffeurs/")));
-    file.t_docs->select_id(file.t_docs->model->id(1));
+    driver_documents(file)->select_id(driver_documents(file)->model->id(1));
     file.open_doc();
     EXPECT_EQ(prompts.count(PromptKind::OpenUrl), 1);
     EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
@@ -170,7 +172,7 @@ TEST_F(DriverFileTest, PayFileIsReadOnlyWithThePayRight) {
         EXPECT_EQ(file.header->text(),
                   ui::components::file_heading(QStringLiteral("ALAMI Said"), QStringLiteral("CH-0001"),
                                                QStringLiteral("ACTIF")));
-        EXPECT_TRUE(file.t_pay->rows_for_export().second.empty());
+        EXPECT_TRUE(driver_pay(file)->rows_for_export().second.empty());
         EXPECT_TRUE(prompts.calls().empty());
     }
     exec("ALTER TABLE REGLEMENTS_CHAUFFEURS RENAME TO REGLEMENTS_X");

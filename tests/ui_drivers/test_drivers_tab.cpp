@@ -13,6 +13,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/drivers/drivers_tab.h"
 #include "drivers_support.h"
+#include "drivers_view.h"
 #include "support/actors.h"
 #include "support/statement_count.h"
 
@@ -28,7 +29,7 @@ const std::set<QString> WITHOUT_SENSITIVE = every_permission_but({"chauffeurs.do
 class DriversTabTest : public DriverScreenTest {
   protected:
     static std::vector<QStringList> shown(const DriversTab& tab) {
-        return tab.table->rows_for_export().second;
+        return drivers_view(tab).table->rows_for_export().second;
     }
 };
 
@@ -59,7 +60,8 @@ TEST_F(DriversTabTest, SensitiveColumnsAndTheirExportFollowTheRight) {
         ScriptedPrompts prompts;
         auto ctx = context(c.permissions);
         DriversTab tab(ctx);
-        EXPECT_EQ(tab.table->rows_for_export().first, c.headers);  // built without reading
+        const auto view = drivers_view(tab);
+        EXPECT_EQ(view.table->rows_for_export().first, c.headers);  // built without reading
         EXPECT_TRUE(shown(tab).empty());
         tab.refresh();
         ASSERT_EQ(shown(tab).size(), 2u);
@@ -68,7 +70,7 @@ TEST_F(DriversTabTest, SensitiveColumnsAndTheirExportFollowTheRight) {
         QTemporaryDir dir;
         const QString path = dir.filePath("chauffeurs.xlsx");
         prompts.answer_file(path);
-        tab.btn_export->click();
+        view.btn_export->click();
         ui::components::wait_for_background();
         ASSERT_EQ(prompts.count(PromptKind::SaveFile), 1);
         EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
@@ -98,8 +100,9 @@ TEST_F(DriversTabTest, SearchMatchesTheCinOnlyWithTheRightAndTakesWildcardsLiter
         ScriptedPrompts prompts;
         auto ctx = context(c.sensitive ? every_permission() : WITHOUT_SENSITIVE);
         DriversTab tab(ctx);
+        const auto view = drivers_view(tab);
         tab.refresh();
-        tab.search->setText(c.typed);
+        view.search->setText(c.typed);
         EXPECT_EQ(static_cast<int>(shown(tab).size()), c.found)
             << c.sensitive << " " << c.typed.toStdString();
     }
@@ -117,12 +120,13 @@ TEST_F(DriversTabTest, ActionsFollowThePermissions) {
         ScriptedPrompts prompts;
         auto ctx = context(c.permissions);
         DriversTab tab(ctx);
-        EXPECT_EQ(tab.btn_new->isEnabled(), c.create_edit);
-        EXPECT_EQ(tab.btn_edit->isEnabled(), c.create_edit);
-        EXPECT_EQ(tab.btn_pay->isEnabled(), c.pay);
-        EXPECT_EQ(tab.btn_file->isEnabled(), c.full);
-        EXPECT_EQ(tab.btn_export->isEnabled(), c.exported);
-        EXPECT_FALSE(tab.btn_sheet->isHidden());
+        const auto view = drivers_view(tab);
+        EXPECT_EQ(view.btn_new->isEnabled(), c.create_edit);
+        EXPECT_EQ(view.btn_edit->isEnabled(), c.create_edit);
+        EXPECT_EQ(view.btn_pay->isEnabled(), c.pay);
+        EXPECT_EQ(view.btn_file->isEnabled(), c.full);
+        EXPECT_EQ(view.btn_export->isEnabled(), c.exported);
+        EXPECT_FALSE(view.btn_sheet->isHidden());
     }
 }
 
@@ -132,14 +136,15 @@ TEST_F(DriversTabTest, DriverSheetIsWrittenJournalledAndOpened) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     DriversTab tab(ctx);
+    const auto view = drivers_view(tab);
     tab.refresh();
-    tab.btn_sheet->click();  // no driver selected: nothing
+    view.btn_sheet->click();  // no driver selected: nothing
     EXPECT_TRUE(prompts.calls().empty());
-    tab.table->select_id(id);
+    view.table->select_id(id);
     QTemporaryDir dir;
     const QString path = dir.filePath("fiche.pdf");
     prompts.answer_file(path);
-    tab.btn_sheet->click();
+    view.btn_sheet->click();
     ui::components::wait_for_background();
     ASSERT_EQ(prompts.count(PromptKind::SaveFile), 1);
     EXPECT_TRUE(
@@ -177,9 +182,10 @@ TEST_F(DriversTabTest, StatusFilterReadsOnlyThatStatus) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     DriversTab tab(ctx);
+    const auto view = drivers_view(tab);
     tab.refresh();
     EXPECT_EQ(shown(tab).size(), 2u);  // "common.all" lists archived drivers too
-    tab.status->setCurrentIndex(tab.status->findData(QStringLiteral("ARCHIVE")));
+    view.status->setCurrentIndex(view.status->findData(QStringLiteral("ARCHIVE")));
     ASSERT_EQ(shown(tab).size(), 1u);
     EXPECT_EQ(shown(tab)[0][1], QStringLiteral("BENNANI Omar"));
 }

@@ -82,43 +82,47 @@ DriverFile::DriverFile(components::AppContext& context, Id driver, QWidget* pare
     const char* const secret = perm::CHAUFFEURS_DONNEES_SENSIBLES;
     add_sections({
         {"drivers.tab_permit",
-         "t_permits",
+         "driver_permits",
          {"drivers.permit_number", "drivers.categories", "drivers.issued", "drivers.expires",
           "drivers.verified_on", "drivers.current"},
          permits,
          secret},
         {"drivers.tab_contracts",
-         "t_contracts",
+         "driver_contracts",
          {"drivers.contract_type", "finance.reference", "drivers.signed", "common.start", "common.end",
           "drivers.amendment_of"},
          contracts,
          secret},
         {"drivers.tab_documents",
-         "t_docs",
+         "driver_documents",
          {"drivers.doc_type", "drivers.observations", "common.date"},
          documents,
          secret},
         {"students.tab_history",
-         "t_hist",
+         "driver_history",
          {"common.date", "drivers.old_status", "drivers.new_status", "common.reason"},
          history},
     });
 
-    const auto bar = [this](int section,
-                            std::initializer_list<std::pair<const char*, void (DriverFile::*)()>> acts) {
-        std::vector<components::FileAction> actions;
-        for (const auto& [key, act] : acts)
-            actions.push_back({key, nullptr, sensitive, [this, act] { (this->*act)(); }});
-        for (auto* b : add_actions(section, actions)) sensitive_buttons.push_back(b);
+    struct Act {
+        const char* key;
+        const char* name;
+        void (DriverFile::*act)();
     };
-    bar(PERMITS_TAB, {{"drivers.new_permit", &DriverFile::new_permit},
-                      {"drivers.edit_permit", &DriverFile::edit_permit},
-                      {"drivers.open_scan", &DriverFile::open_permit_scan}});
-    bar(CONTRACTS_TAB, {{"drivers.new_contract", &DriverFile::new_contract},
-                        {"drivers.new_amendment", &DriverFile::new_amendment},
-                        {"drivers.open_scan", &DriverFile::open_contract_scan}});
-    bar(DOCUMENTS_TAB,
-        {{"drivers.add_document", &DriverFile::add_doc}, {"drivers.open_document", &DriverFile::open_doc}});
+    const auto bar = [this](int section, std::initializer_list<Act> acts) {
+        std::vector<components::FileAction> actions;
+        for (const auto& a : acts)
+            actions.push_back({a.key, a.name, sensitive, [this, act = a.act] { (this->*act)(); }});
+        add_actions(section, actions);
+    };
+    bar(PERMITS_TAB, {{"drivers.new_permit", "driver_new_permit", &DriverFile::new_permit},
+                      {"drivers.edit_permit", "driver_edit_permit", &DriverFile::edit_permit},
+                      {"drivers.open_scan", "driver_permit_scan", &DriverFile::open_permit_scan}});
+    bar(CONTRACTS_TAB, {{"drivers.new_contract", "driver_new_contract", &DriverFile::new_contract},
+                        {"drivers.new_amendment", "driver_new_amendment", &DriverFile::new_amendment},
+                        {"drivers.open_scan", "driver_contract_scan", &DriverFile::open_contract_scan}});
+    bar(DOCUMENTS_TAB, {{"drivers.add_document", "driver_add_document", &DriverFile::add_doc},
+                        {"drivers.open_document", "driver_open_document", &DriverFile::open_doc}});
     open(900, 560);
 }
 

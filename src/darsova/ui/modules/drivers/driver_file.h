@@ -7,7 +7,6 @@
 //
 // A stored scan or document is handed to the desktop only when it resolves to a file inside the
 // data folder's attachments (db::openable_attachment); otherwise the user is told why.
-#include <QPushButton>
 #include <cstdint>
 #include <vector>
 
@@ -19,14 +18,6 @@ class DriverFile : public components::PersonFile {
     Q_OBJECT
   public:
     DriverFile(components::AppContext& ctx, std::int64_t driver_id, QWidget* parent = nullptr);
-
-    const std::int64_t driver_id;
-    const bool sensitive;
-    components::DataTable* t_permits = nullptr;
-    components::DataTable* t_contracts = nullptr;
-    components::DataTable* t_docs = nullptr;
-    components::DataTable* t_hist = nullptr;
-    std::vector<QPushButton*> sensitive_buttons;
 
     enum Tab { PERMITS_TAB = 0, CONTRACTS_TAB, DOCUMENTS_TAB, HISTORY_TAB };
 
@@ -48,6 +39,13 @@ class DriverFile : public components::PersonFile {
     // Hands the stored files of the selected row of `table` to the desktop when they may be
     // opened, and says why otherwise; nothing without a selected row.
     void open_selected(const components::DataTable* table, StoredPaths read);
+
+    const std::int64_t driver_id;
+    const bool sensitive;
+    components::DataTable* t_permits = nullptr;
+    components::DataTable* t_contracts = nullptr;
+    components::DataTable* t_docs = nullptr;
+    components::DataTable* t_hist = nullptr;
 };
 
 }  // namespace darsova::ui::drivers

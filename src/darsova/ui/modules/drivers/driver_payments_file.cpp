@@ -20,10 +20,10 @@ DriverPaymentsFile::DriverPaymentsFile(components::AppContext& context, std::int
     : PersonFile(context, driver, "DriverPaymentsFile", false, parent), driver_id(driver) {
     add_sections({
         {"payroll.tab_payments",
-         "t_pay",
+         "driver_pay",
          {"common.date", "payroll.month", "payroll.amount", "finance.mode", "finance.reference"}},
         {"payroll.tab_advances",
-         "t_adv",
+         "driver_advances",
          {"common.date", "payroll.amount", "payroll.balance", "common.reason", "common.status"}},
     });
     t_pay = table(PAYMENTS_TAB);

@@ -13,16 +13,16 @@ class DriverPaymentsFile : public components::PersonFile {
   public:
     DriverPaymentsFile(components::AppContext& ctx, std::int64_t driver_id, QWidget* parent = nullptr);
 
-    const std::int64_t driver_id;
-    components::DataTable* t_pay = nullptr;
-    components::DataTable* t_adv = nullptr;
-
     enum Tab { PAYMENTS_TAB = 0, ADVANCES_TAB };
 
   private:
     // One read of the driver, the settlements and the advances; a failure (shown) keeps what was
     // shown.
     bool read_head() override;
+
+    const std::int64_t driver_id;
+    components::DataTable* t_pay = nullptr;
+    components::DataTable* t_adv = nullptr;
 };
 
 }  // namespace darsova::ui::drivers

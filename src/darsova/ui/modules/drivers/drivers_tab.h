@@ -16,13 +16,6 @@ class DriversTab : public components::PersonList {
   public:
     explicit DriversTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
-    const bool sensitive;
-    QPushButton* btn_pay = nullptr;
-    QPushButton* btn_file = nullptr;
-    QPushButton* btn_edit = nullptr;
-    QPushButton* btn_sheet = nullptr;
-    QPushButton* btn_export = nullptr;
-
   public slots:
     void new_driver();
     void edit();
@@ -34,6 +27,13 @@ class DriversTab : public components::PersonList {
   private:
     std::vector<components::SearchedRow> read_rows(db::Session& s,
                                                    const std::optional<QString>& status) override;
+
+    const bool sensitive;
+    QPushButton* btn_pay = nullptr;
+    QPushButton* btn_file = nullptr;
+    QPushButton* btn_edit = nullptr;
+    QPushButton* btn_sheet = nullptr;
+    QPushButton* btn_export = nullptr;
 };
 
 }  // namespace darsova::ui::drivers
