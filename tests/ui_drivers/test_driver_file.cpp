@@ -15,6 +15,7 @@
 #include "darsova/ui/modules/drivers/permit_dialog.h"
 #include "drivers_support.h"
 #include "drivers_view.h"
+#include "permit_view.h"
 #include "support/actors.h"
 
 namespace darsova::testing::drivers_ui {
@@ -108,12 +109,13 @@ TEST_F(DriverFileTest, ExecutableNamedPdfIsRefusedAndNothingIsStored) {
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         PermitDialog dlg(ctx, id);
-        dlg.numero->setText("P-1");
-        dlg.cats->item(0)->setCheckState(Qt::Checked);
+        const auto view = permit_view(dlg);
+        view.numero->setText("P-1");
+        view.cats->item(0)->setCheckState(Qt::Checked);
         prompts.answer_file(exe);
         dlg.findChild<QPushButton*>(QStringLiteral("scan_recto_browse"))->click();
-        EXPECT_EQ(dlg.recto->text(), exe);
-        dlg.save_button->click();
+        EXPECT_EQ(view.recto->text(), exe);
+        view.save_button->click();
         EXPECT_NE(dlg.result(), QDialog::Accepted);
         EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
     }

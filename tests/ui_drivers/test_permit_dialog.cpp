@@ -8,6 +8,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/drivers/permit_dialog.h"
 #include "drivers_support.h"
+#include "permit_view.h"
 #include "support/actors.h"
 
 namespace darsova::testing::drivers_ui {
@@ -25,13 +26,15 @@ class PermitDialogTest : public DriverScreenTest {
     // "<text>[+]" for each item of the categories list, in its order; "+" when ticked.
     static QStringList items(const PermitDialog& dlg) {
         QStringList out;
-        for (int i = 0; i < dlg.cats->count(); ++i)
-            out << dlg.cats->item(i)->text() + (dlg.cats->item(i)->checkState() == Qt::Checked ? "+" : "");
+        const auto* cats = permit_view(dlg).cats;
+        for (int i = 0; i < cats->count(); ++i)
+            out << cats->item(i)->text() + (cats->item(i)->checkState() == Qt::Checked ? "+" : "");
         return out;
     }
     static QListWidgetItem* item_of(const PermitDialog& dlg, Id category_id) {
-        for (int i = 0; i < dlg.cats->count(); ++i)
-            if (dlg.cats->item(i)->data(Qt::UserRole).toLongLong() == category_id) return dlg.cats->item(i);
+        const auto* cats = permit_view(dlg).cats;
+        for (int i = 0; i < cats->count(); ++i)
+            if (cats->item(i)->data(Qt::UserRole).toLongLong() == category_id) return cats->item(i);
         return nullptr;
     }
 };
@@ -51,14 +54,14 @@ TEST_F(PermitDialogTest, ACategoryNoLongerOfferedStaysTickedAndIsKept) {
         EXPECT_EQ(shown[4], ui::components::not_offered_text(d_text) + "+");
         EXPECT_FALSE(shown.join(' ').contains(QStringLiteral("EB \u2014")));
         EXPECT_EQ(item_of(dlg, category("D"))->flags(), Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-        dlg.save_button->click();
+        permit_view(dlg).save_button->click();
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
     }
     EXPECT_EQ(codes(permit), QStringLiteral("B, D"));
     {  // unticked, it goes
         PermitDialog dlg(ctx, id, permit);
         item_of(dlg, category("D"))->setCheckState(Qt::Unchecked);
-        dlg.save_button->click();
+        permit_view(dlg).save_button->click();
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
     }
     EXPECT_EQ(codes(permit), QStringLiteral("B"));
@@ -66,7 +69,7 @@ TEST_F(PermitDialogTest, ACategoryNoLongerOfferedStaysTickedAndIsKept) {
         PermitDialog edit(ctx, id, permit);
         EXPECT_EQ(item_of(edit, category("D")), nullptr);
         PermitDialog fresh(ctx, id);
-        EXPECT_EQ(fresh.cats->count(), 6);
+        EXPECT_EQ(permit_view(fresh).cats->count(), 6);
         EXPECT_EQ(item_of(fresh, category("D")), nullptr);
     }
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);

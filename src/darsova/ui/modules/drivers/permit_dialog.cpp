@@ -8,6 +8,7 @@
 #include "darsova/services/drivers/reads.h"
 #include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/form_state.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 
@@ -78,7 +79,7 @@ PermitDialog::PermitDialog(components::AppContext& context, std::int64_t driver,
     form->addRow(i18n::tr("drivers.scan_back"), components::file_row(this, verso));
     form->addRow(i18n::tr("drivers.observations"), notes);
     if (p) state.loaded(this);
-    save_button = state.save_bar(this, layout, [this] { save(); });
+    save_button = components::own_name(state.save_bar(this, layout, [this] { save(); }), "permit_save");
 }
 
 ds::PermitData PermitDialog::data() const {

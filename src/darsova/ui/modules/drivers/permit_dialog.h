@@ -30,6 +30,10 @@ class PermitDialog : public QDialog {
     // trimmed authority and notes, a scan only when one was chosen.
     services::drivers::PermitData data() const;
 
+  public slots:
+    void save();
+
+  private:
     components::AppContext& ctx;
     std::int64_t driver_id;
     std::optional<std::int64_t> permit_id;
@@ -44,9 +48,6 @@ class PermitDialog : public QDialog {
     QLineEdit* notes = nullptr;
     QPushButton* save_button = nullptr;
     components::FormState state;
-
-  public slots:
-    void save();
 };
 
 }  // namespace darsova::ui::drivers
