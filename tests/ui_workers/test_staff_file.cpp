@@ -10,6 +10,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/staff/staff_file.h"
+#include "staff_view.h"
 #include "support/actors.h"
 #include "workers_support.h"
 
@@ -98,12 +99,12 @@ TEST_F(StaffFileTest, PayTabsAreDisabledAndUnreadWithoutThePayRight) {
         EXPECT_EQ(file.tabs->currentIndex(), c.pay ? StaffFile::PAYMENTS_TAB : StaffFile::DOCUMENTS_TAB);
         EXPECT_EQ(file.tabs->isTabEnabled(StaffFile::PAYMENTS_TAB), c.pay);
         EXPECT_EQ(file.tabs->isTabEnabled(StaffFile::ADVANCES_TAB), c.pay);
-        EXPECT_EQ(rows(file.t_pay).size(), c.pay ? 1u : 0u);
+        EXPECT_EQ(rows(staff_table(file, "staff_payments")).size(), c.pay ? 1u : 0u);
         if (c.pay) {
-            EXPECT_EQ(rows(file.t_pay)[0][1], QStringLiteral("2026-01"));
+            EXPECT_EQ(rows(staff_table(file, "staff_payments"))[0][1], QStringLiteral("2026-01"));
         }
         file.tabs->setCurrentIndex(StaffFile::ADVANCES_TAB);
-        EXPECT_EQ(rows(file.t_adv), c.advances);
+        EXPECT_EQ(rows(staff_table(file, "staff_advances")), c.advances);
         EXPECT_TRUE(prompts.calls().empty());
     }
     exec("ALTER TABLE REGLEMENTS_PERSONNEL RENAME TO REGLEMENTS_X");
@@ -127,18 +128,18 @@ TEST_F(StaffFileTest, ExecutableNamedPdfIsRefusedAndAttachingNeedsTheRight) {
         ScriptedPrompts prompts;
         auto ctx = context(every_permission_but({"paie_personnel.gerer"}));
         StaffFile file(ctx, id);
-        EXPECT_FALSE(file.btn_add_doc->isEnabled());
-        EXPECT_TRUE(file.btn_open_doc->isEnabled());
+        EXPECT_FALSE(staff_button(file, "staff_add_document")->isEnabled());
+        EXPECT_TRUE(staff_button(file, "staff_open_document")->isEnabled());
     }
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StaffFile file(ctx, id);
     file.tabs->setCurrentIndex(StaffFile::DOCUMENTS_TAB);
     prompts.answer_file(exe).answer_text(QStringLiteral("Contrat"));
-    file.btn_add_doc->click();
+    staff_button(file, "staff_add_document")->click();
     ASSERT_EQ(prompts.count(PromptKind::Warn), 1);
     EXPECT_EQ(prompts.texts(PromptKind::Warn)[0], i18n::tr("errors.file_type", {{"path", exe}}));
-    EXPECT_TRUE(rows(file.t_docs).empty());
+    EXPECT_TRUE(rows(staff_table(file, "staff_documents")).empty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM DOCUMENTS_PERSONNEL WHERE personnel_id = ?", id), 0);
     EXPECT_EQ(stored_files(), before);
 }
@@ -153,10 +154,11 @@ TEST_F(StaffFileTest, OnlyCopiesInsideTheAttachmentsAreOpened) {
         StaffFile file(ctx, id);
         prompts.answer_file(file_with(QStringLiteral("contrat.pdf"), PDF_BYTES))
             .answer_text(QStringLiteral(" Contrat "));
-        file.btn_add_doc->click();
-        ASSERT_EQ(rows(file.t_docs).size(), 1u) << prompts.texts(PromptKind::Warn).join(' ').toStdString();
-        EXPECT_EQ(rows(file.t_docs)[0][0], QStringLiteral("Contrat"));
-        EXPECT_EQ(rows(file.t_docs)[0][1], QString());
+        staff_button(file, "staff_add_document")->click();
+        ASSERT_EQ(rows(staff_table(file, "staff_documents")).size(), 1u)
+            << prompts.texts(PromptKind::Warn).join(' ').toStdString();
+        EXPECT_EQ(rows(staff_table(file, "staff_documents"))[0][0], QStringLiteral("Contrat"));
+        EXPECT_EQ(rows(staff_table(file, "staff_documents"))[0][1], QString());
     }
     write([&](db::Session& s) {
         s.exec(QStringLiteral(
@@ -168,11 +170,11 @@ TEST_F(StaffFileTest, OnlyCopiesInsideTheAttachmentsAreOpened) {
     });
     prompts.reset();
     StaffFile file(ctx, id);
-    ASSERT_EQ(rows(file.t_docs).size(), 2u);
+    ASSERT_EQ(rows(staff_table(file, "staff_documents")).size(), 2u);
     file.open_doc();  // nothing selected: nothing
     EXPECT_TRUE(prompts.calls().empty());
     for (int row = 0; row < 2; ++row) {
-        file.t_docs->select_id(file.t_docs->model->id(row));
+        staff_table(file, "staff_documents")->select_id(staff_table(file, "staff_documents")->model->id(row));
         file.open_doc();
     }
     ASSERT_EQ(prompts.count(PromptKind::OpenUrl), 1);

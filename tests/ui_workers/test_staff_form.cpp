@@ -8,6 +8,7 @@
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/staff/staff_form.h"
+#include "staff_view.h"
 #include "support/actors.h"
 #include "workers_support.h"
 
@@ -45,7 +46,7 @@ TEST_F(StaffFormTest, NewPersonIsRefusedWithoutSalaryThenSaved) {
     form.status->setCurrentIndex(form.status->findData(QStringLiteral("CONGE")));
     form.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join(' ').toStdString();
-    const auto p = staff(*form.staff_id);
+    const auto p = staff(*form.saved_id());
     EXPECT_EQ(p.code + p.categorie + p.nom + p.statut, QStringLiteral("PS-000001SAL_NETTOYAGEAlamiCONGE"));
     EXPECT_EQ(p.cin, std::optional<QString>(QStringLiteral("AB123")));
     EXPECT_EQ(p.salaire_mensuel, Decimal::from_string("1234.50"));
@@ -60,8 +61,8 @@ TEST_F(StaffFormTest, PayDataHiddenUnreadAndKeptWithoutThePayRight) {
     auto ctx = context(without_staff_pay());
     StaffForm form(ctx, CLEANING, id);
     EXPECT_EQ(form.windowTitle(), i18n::tr("staff.edit"));
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{form.f["cin"], form.cin_label, form.salary, form.salary_label})
+    for (QWidget* w : std::initializer_list<QWidget*>{form.f["cin"], staff_cin_label(form), form.salary,
+                                                      form.salary_label})
         EXPECT_TRUE(w->isHidden());
     EXPECT_EQ(form.f["cin"]->text(), QString());             // never read
     EXPECT_EQ(form.salary->money(), Money::of(Decimal(0)));  // never read

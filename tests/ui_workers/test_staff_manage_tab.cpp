@@ -14,6 +14,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/staff/staff_manage_tab.h"
+#include "staff_view.h"
 #include "support/actors.h"
 #include "support/statement_count.h"
 #include "workers_support.h"
@@ -30,7 +31,7 @@ const QString CLEANING = QStringLiteral("SAL_NETTOYAGE");
 class StaffManageTabTest : public WorkersScreenTest {
   protected:
     static std::vector<QStringList> shown(const StaffManageTab& tab) {
-        return tab.table->rows_for_export().second;
+        return staff_view(tab).table->rows_for_export().second;
     }
 };
 
@@ -55,7 +56,8 @@ TEST_F(StaffManageTabTest, PayColumnsAndTheirExportFollowThePayRight) {
         ScriptedPrompts prompts;
         auto ctx = context(c.permissions);
         StaffManageTab tab(ctx, CLEANING);
-        EXPECT_EQ(tab.table->rows_for_export().first, c.headers);
+        const auto view = staff_view(tab);
+        EXPECT_EQ(view.table->rows_for_export().first, c.headers);
         EXPECT_TRUE(shown(tab).empty());  // built without reading
         tab.refresh();
         ASSERT_EQ(shown(tab).size(), 2u);
@@ -64,7 +66,7 @@ TEST_F(StaffManageTabTest, PayColumnsAndTheirExportFollowThePayRight) {
         QTemporaryDir dir;
         const QString path = dir.filePath("personnel.xlsx");
         prompts.answer_file(path);
-        tab.btn_export->click();
+        view.btn_export->click();
         ui::components::wait_for_background();
         ASSERT_EQ(prompts.count(PromptKind::SaveFile), 1);
         EXPECT_TRUE(prompts.calls(PromptKind::SaveFile)[0].text.endsWith("personnel_SAL_NETTOYAGE.xlsx"));
@@ -95,16 +97,17 @@ TEST_F(StaffManageTabTest, ActionsFollowThePermissions) {
         ScriptedPrompts prompts;
         auto ctx = context(c.permissions);
         StaffManageTab tab(ctx, CLEANING);
+        const auto view = staff_view(tab);
         tab.refresh();
-        EXPECT_EQ(tab.btn_new->isEnabled(), c.manage);
-        EXPECT_EQ(tab.btn_edit->isEnabled(), c.manage);
-        EXPECT_EQ(tab.btn_file->isEnabled(), c.file);
-        EXPECT_EQ(tab.btn_sheet->isEnabled(), c.sheet);
-        EXPECT_EQ(tab.btn_export->isEnabled(), c.exported);
-        for (auto* b : {tab.btn_new, tab.btn_edit, tab.btn_file, tab.btn_sheet, tab.btn_export})
+        EXPECT_EQ(view.btn_new->isEnabled(), c.manage);
+        EXPECT_EQ(view.btn_edit->isEnabled(), c.manage);
+        EXPECT_EQ(view.btn_file->isEnabled(), c.file);
+        EXPECT_EQ(view.btn_sheet->isEnabled(), c.sheet);
+        EXPECT_EQ(view.btn_export->isEnabled(), c.exported);
+        for (auto* b : {view.btn_new, view.btn_edit, view.btn_file, view.btn_sheet, view.btn_export})
             EXPECT_FALSE(b->isHidden());
         if (!c.file) {
-            tab.table->select_id(id);
+            view.table->select_id(id);
             tab.open_file();  // reached another way: still nothing opens
             EXPECT_TRUE(prompts.calls().empty());
         }
@@ -126,8 +129,9 @@ TEST_F(StaffManageTabTest, SearchMatchesTheCinOnlyWithThePayRight) {
         ScriptedPrompts prompts;
         auto ctx = context(c.pay ? every_permission() : without_staff_pay());
         StaffManageTab tab(ctx, CLEANING);
+        const auto view = staff_view(tab);
         tab.refresh();
-        tab.search->setText(c.typed);
+        view.search->setText(c.typed);
         EXPECT_EQ(static_cast<int>(shown(tab).size()), c.found) << c.pay << " " << c.typed.toStdString();
     }
 }
@@ -141,12 +145,13 @@ TEST_F(StaffManageTabTest, StatusFilterAndReloadReadAFixedNumberOfStatements) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StaffManageTab tab(ctx, CLEANING);
+    const auto view = staff_view(tab);
     const int two = statements_run([&] { tab.refresh(); });
     EXPECT_EQ(shown(tab).size(), 2u);  // "common.all" lists the archived too
     for (int n = 0; n < 5; ++n)
         add_staff(CLEANING, QStringLiteral("N%1").arg(n), "P", QStringLiteral("C%1").arg(n));
     EXPECT_EQ(statements_run([&] { tab.refresh(); }), two);
-    tab.status->setCurrentIndex(tab.status->findData(QStringLiteral("ARCHIVE")));
+    view.status->setCurrentIndex(view.status->findData(QStringLiteral("ARCHIVE")));
     ASSERT_EQ(shown(tab).size(), 1u);
     EXPECT_EQ(shown(tab)[0][1], QStringLiteral("BENNANI Omar"));
 }
@@ -157,14 +162,15 @@ TEST_F(StaffManageTabTest, SheetIsWrittenJournalledAndOpened) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StaffManageTab tab(ctx, CLEANING);
+    const auto view = staff_view(tab);
     tab.refresh();
-    tab.btn_sheet->click();  // nobody selected: nothing
+    view.btn_sheet->click();  // nobody selected: nothing
     EXPECT_TRUE(prompts.calls().empty());
-    tab.table->select_id(id);
+    view.table->select_id(id);
     QTemporaryDir dir;
     const QString path = dir.filePath("fiche.pdf");
     prompts.answer_file(path);
-    tab.btn_sheet->click();
+    view.btn_sheet->click();
     ui::components::wait_for_background();
     ASSERT_EQ(prompts.count(PromptKind::SaveFile), 1);
     EXPECT_TRUE(

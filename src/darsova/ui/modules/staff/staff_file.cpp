@@ -48,17 +48,17 @@ StaffFile::StaffFile(components::AppContext& context, Id staff, QWidget* parent)
       sees_pay(stf_reads::sees_pay(ctx.actor)) {
     add_sections({
         {"payroll.tab_payments",
-         "t_pay",
+         "staff_payments",
          {"common.date", "payroll.month", "payroll.amount", "finance.mode", "finance.reference"},
          payments,
          perm::PAIE_PERSONNEL_VOIR},
         {"payroll.tab_advances",
-         "t_adv",
+         "staff_advances",
          {"common.date", "payroll.amount", "payroll.balance", "common.reason", "common.status"},
          advances,
          perm::PAIE_PERSONNEL_VOIR},
         {"drivers.tab_documents",
-         "t_docs",
+         "staff_documents",
          {"drivers.doc_type", "drivers.observations", "common.date"},
          documents},
     });

@@ -24,14 +24,6 @@ class StaffFile : public components::PersonFile {
     // and documents of the staff it manages.
     static bool may_open(const services::Actor& actor);
 
-    const std::int64_t staff_id;
-    const bool sees_pay;
-    components::DataTable* t_pay = nullptr;
-    components::DataTable* t_adv = nullptr;
-    components::DataTable* t_docs = nullptr;
-    QPushButton* btn_add_doc = nullptr;
-    QPushButton* btn_open_doc = nullptr;
-
     enum Tab { PAYMENTS_TAB = 0, ADVANCES_TAB, DOCUMENTS_TAB };
 
   public slots:
@@ -41,6 +33,14 @@ class StaffFile : public components::PersonFile {
   private:
     bool read_head() override;
     void section_built(int section) override;
+
+    const std::int64_t staff_id;
+    const bool sees_pay;
+    components::DataTable* t_pay = nullptr;
+    components::DataTable* t_adv = nullptr;
+    components::DataTable* t_docs = nullptr;
+    QPushButton* btn_add_doc = nullptr;
+    QPushButton* btn_open_doc = nullptr;
 };
 
 }  // namespace darsova::ui::staff

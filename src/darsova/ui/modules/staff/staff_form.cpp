@@ -8,6 +8,7 @@
 #include "darsova/services/drivers/reads.h"
 #include "darsova/services/staff/reads.h"
 #include "darsova/ui/components/driver_fields.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/person_lines.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/status_texts.h"
@@ -57,11 +58,14 @@ StaffForm::StaffForm(components::AppContext& context, const QString& code, std::
     layout->addLayout(form);
 
     const auto opt = [](const std::optional<QString>& v) { return v.value_or(QString()); };
-    cin_label = components::add_person_lines(
-        form, f,
-        p ? components::PersonLines{p->nom, p->prenom, sees_pay ? opt(p->cin) : QString(), opt(p->telephone),
-                                    opt(p->telephone2), opt(p->adresse), opt(p->contact_urgence)}
-          : components::PersonLines{});
+    cin_label = components::own_name(
+        components::add_person_lines(
+            form, f,
+            p ? components::PersonLines{p->nom, p->prenom, sees_pay ? opt(p->cin) : QString(),
+                                        opt(p->telephone), opt(p->telephone2), opt(p->adresse),
+                                        opt(p->contact_urgence)}
+              : components::PersonLines{}),
+        "staff_cin_label");
 
     birth = named(components::opt_date(p ? p->date_naissance : std::nullopt), "date_naissance");
     form->addRow(i18n::tr("students.birthdate"), birth);

@@ -35,13 +35,17 @@ class StaffForm : public QDialog, public components::PersonForm {
     // What one press of Save sends: everything for a new person, the changed fields for an edit.
     services::staff::StaffData input() const;
 
+    // The person saved, once Save was accepted; the person edited, before.
+    std::optional<std::int64_t> saved_id() const { return staff_id; }
+
+  public slots:
+    void save();
+
+  private:
     components::AppContext& ctx;
     const QString categorie;
     std::optional<std::int64_t> staff_id;
     QLabel* cin_label = nullptr;
-
-  public slots:
-    void save();
 };
 
 }  // namespace darsova::ui::staff

@@ -84,7 +84,7 @@ void StaffManageTab::new_staff() {
     StaffForm form(ctx, categorie, std::nullopt, this);
     if (form.exec() != QDialog::Accepted) return;
     ctx.changed(this);
-    if (form.staff_id) table->select_id(*form.staff_id);
+    if (const auto saved = form.saved_id()) table->select_id(*saved);
 }
 
 void StaffManageTab::edit() {

@@ -20,14 +20,6 @@ class StaffManageTab : public components::PersonList {
   public:
     StaffManageTab(components::AppContext& ctx, const QString& categorie, QWidget* parent = nullptr);
 
-    const QString categorie;
-    const bool can_manage;
-    const bool sees_pay;
-    QPushButton* btn_file = nullptr;
-    QPushButton* btn_edit = nullptr;
-    QPushButton* btn_sheet = nullptr;
-    QPushButton* btn_export = nullptr;
-
   public slots:
     void new_staff();
     void edit();
@@ -38,6 +30,14 @@ class StaffManageTab : public components::PersonList {
   private:
     std::vector<components::SearchedRow> read_rows(db::Session& s,
                                                    const std::optional<QString>& status) override;
+
+    const QString categorie;
+    const bool can_manage;
+    const bool sees_pay;
+    QPushButton* btn_file = nullptr;
+    QPushButton* btn_edit = nullptr;
+    QPushButton* btn_sheet = nullptr;
+    QPushButton* btn_export = nullptr;
 };
 
 }  // namespace darsova::ui::staff
