@@ -14,6 +14,7 @@
 #include "darsova/ui/modules/students/registration_wizard.h"
 #include "darsova/ui/modules/students/student_file.h"
 #include "registrations_support.h"
+#include "registrations_view.h"
 #include "support/actors.h"
 #include "support/language_scope.h"
 #include "wizard_view.h"
@@ -29,7 +30,7 @@ using ui::students::RegistrationWizard;
 class RegistrationsPageTest : public RegistrationScreenTest {
   protected:
     static std::vector<QStringList> rows(const RegistrationsPage& p) {
-        return p.table->rows_for_export().second;
+        return registrations_view(p).table->rows_for_export().second;
     }
     QString group_name(Id g) {
         return read([&](db::Session& s) { return db::get<models::GroupeScolaire>(s, g).nom_affiche; });
@@ -51,8 +52,9 @@ TEST_F(RegistrationsPageTest, ListsTheYearsRegistrationsWithTheirActiveGroups) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationsPage page(ctx);
+    const auto view = registrations_view(page);
     page.refresh();  // the first visit
-    EXPECT_EQ(page.year->currentData().toLongLong(), year);
+    EXPECT_EQ(view.year->currentData().toLongLong(), year);
     auto listed = rows(page);
     ASSERT_EQ(listed.size(), 2u);
     std::map<QString, QStringList> by_code;
@@ -67,7 +69,7 @@ TEST_F(RegistrationsPageTest, ListsTheYearsRegistrationsWithTheirActiveGroups) {
     EXPECT_EQ(sara_row[6], tr("status.ACTIVE"));
     EXPECT_EQ(omar_row[5], QString());
 
-    page.level->setCurrentIndex(page.level->findData(QVariant::fromValue<qlonglong>(level_b)));
+    view.level->setCurrentIndex(view.level->findData(QVariant::fromValue<qlonglong>(level_b)));
     listed = rows(page);
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0][1], QStringLiteral("Bennis"));
@@ -80,9 +82,10 @@ TEST_F(RegistrationsPageTest, AddingSubjectsThroughTheWizardReloadsTheList) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationsPage page(ctx);
+    const auto view = registrations_view(page);
     page.refresh();                  // the first visit
-    page.btn_add_subjects->click();  // no current row: nothing opens
-    page.table->select_id(sara);
+    view.btn_add_subjects->click();  // no current row: nothing opens
+    view.table->select_id(sara);
     bool opened = false;
     when_modal([&](QWidget* w) {
         auto* wizard = qobject_cast<RegistrationWizard*>(w);
@@ -103,13 +106,13 @@ TEST_F(RegistrationsPageTest, AddingSubjectsThroughTheWizardReloadsTheList) {
         v.btn_next->click();
         if (wizard->isVisible()) wizard->reject();
     });
-    page.btn_add_subjects->click();
+    view.btn_add_subjects->click();
     ASSERT_TRUE(opened);
     const auto listed = rows(page);
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0][5].split(", ").size(), 2);
     EXPECT_TRUE(listed[0][5].contains(group_name(phys_a)));
-    EXPECT_EQ(page.table->selected_id().toLongLong(), sara);
+    EXPECT_EQ(view.table->selected_id().toLongLong(), sara);
 }
 
 TEST_F(RegistrationsPageTest, AFailedReadIsShownAndEmptiesTheList) {
@@ -118,6 +121,7 @@ TEST_F(RegistrationsPageTest, AFailedReadIsShownAndEmptiesTheList) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationsPage page(ctx);
+    const auto view = registrations_view(page);
     page.refresh();  // the first visit
     ASSERT_EQ(rows(page).size(), 1u);
     write([](db::Session& s) { s.exec("ALTER TABLE INSCRIPTIONS_GROUPES RENAME TO GONE"); });
@@ -125,7 +129,7 @@ TEST_F(RegistrationsPageTest, AFailedReadIsShownAndEmptiesTheList) {
     write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO INSCRIPTIONS_GROUPES"); });
     EXPECT_EQ(prompts.count(ui::components::PromptKind::Critical), 1);
     EXPECT_TRUE(rows(page).empty());
-    EXPECT_EQ(page.year->currentData().toLongLong(), year);
+    EXPECT_EQ(view.year->currentData().toLongLong(), year);
 }
 
 TEST_F(RegistrationsPageTest, WizardButtonsFollowThePermissionAndTheFileStaysOpenToAll) {
@@ -135,18 +139,19 @@ TEST_F(RegistrationsPageTest, WizardButtonsFollowThePermissionAndTheFileStaysOpe
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("inscriptions.voir"), QStringLiteral("eleves.voir")});
     RegistrationsPage page(ctx);
+    const auto view = registrations_view(page);
     page.refresh();  // the first visit
-    EXPECT_FALSE(page.btn_new->isEnabled());
-    EXPECT_FALSE(page.btn_add_subjects->isEnabled());
-    EXPECT_FALSE(page.btn_add_subjects->isHidden());
-    EXPECT_TRUE(page.btn_open->isEnabled());
-    page.table->select_id(sara);
+    EXPECT_FALSE(view.btn_new->isEnabled());
+    EXPECT_FALSE(view.btn_add_subjects->isEnabled());
+    EXPECT_FALSE(view.btn_add_subjects->isHidden());
+    EXPECT_TRUE(view.btn_open->isEnabled());
+    view.table->select_id(sara);
     bool opened = false;
     when_modal([&](QWidget* w) {
         opened = qobject_cast<ui::students::StudentFile*>(w) != nullptr;
         qobject_cast<QDialog*>(w)->reject();
     });
-    page.btn_open->click();
+    view.btn_open->click();
     EXPECT_TRUE(opened);
     EXPECT_EQ(rows(page).size(), 1u);
 }
@@ -160,12 +165,13 @@ TEST_F(RegistrationsPageTest, TheGroupNamesFitTheListInArabic) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationsPage page(ctx);
+    const auto view = registrations_view(page);
     page.resize(900, 500);
     page.show();
     page.refresh();
     settle();
-    const auto* header = page.table->view->horizontalHeader();
-    EXPECT_LE(header->length(), page.table->view->viewport()->width());
+    const auto* header = view.table->view->horizontalHeader();
+    EXPECT_LE(header->length(), view.table->view->viewport()->width());
     EXPECT_GE(header->sectionViewportPosition(5), 0);
 }
 

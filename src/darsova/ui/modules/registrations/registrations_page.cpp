@@ -9,6 +9,7 @@
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/students/registration_wizard.h"
@@ -35,7 +36,7 @@ RegistrationsPage::RegistrationsPage(components::AppContext& context, QWidget* p
     setObjectName(QStringLiteral("Page"));
     const bool can_create = ctx.actor.can(perm::INSCRIPTIONS_CREER);
     auto* layout = new QVBoxLayout(this);
-    btn_new = components::primary_button(i18n::tr("wizard.title"));
+    btn_new = components::own_name(components::primary_button(i18n::tr("wizard.title")), "registrations_new");
     components::allow(btn_new, can_create);
     layout->addWidget(components::page_header(i18n::tr("nav.registrations"), {btn_new}));
 

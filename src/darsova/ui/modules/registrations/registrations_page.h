@@ -27,6 +27,7 @@ class RegistrationsPage : public QWidget, public Page {
     // The current student's file, then a reload.
     void open_student();
 
+  private:
     components::AppContext& ctx;
     QPushButton* btn_new = nullptr;
     QComboBox* year = nullptr;
