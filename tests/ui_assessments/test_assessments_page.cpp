@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "assessments_support.h"
+#include "averages_view.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/scripted_prompts.h"
@@ -62,7 +63,7 @@ TEST_F(AssessmentsPageTest, BuildsWithoutReadingAndReadsOnlyTheTabInFront) {
 
     page->tabs->setCurrentIndex(1);  // comes to the front: made and read
     ASSERT_TRUE(page->averages_built());
-    EXPECT_EQ(page->averages()->table->model->rowCount(), 1);
+    EXPECT_EQ(averages_view(*page->averages()).table->model->rowCount(), 1);
 
     // A refresh with the averages in front leaves the scores tab as it stood.
     evaluation(grp, "Contrôle 2");

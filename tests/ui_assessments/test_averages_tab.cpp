@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "assessments_support.h"
+#include "averages_view.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/assessments/averages_tab.h"
@@ -21,7 +22,7 @@ class AveragesTabTest : public AssessmentScreenTest {
   protected:
     static QStringList row(const AveragesTab& tab, int r) {
         QStringList out;
-        for (int c = 0; c < 4; ++c) out << tab.table->model->index(r, c).data().toString();
+        for (int c = 0; c < 4; ++c) out << averages_view(tab).table->model->index(r, c).data().toString();
         return out;
     }
 };
@@ -41,7 +42,7 @@ TEST_F(AveragesTabTest, RanksTheMembersByWeightedAverageWithoutAScoreLast) {
     auto ctx = context();
     AveragesTab tab(ctx);
     tab.refresh();
-    ASSERT_EQ(tab.table->model->rowCount(), 4);
+    ASSERT_EQ(averages_view(tab).table->model->rowCount(), 4);
     const QString code_a = read([&](db::Session& s) {
         return db::get<models::Eleve>(s, db::get<models::InscriptionGroupe>(s, alami).eleve_id).code;
     });
@@ -58,18 +59,19 @@ TEST_F(AveragesTabTest, PrintsTheChosenStudentsTranscriptUnderAReadableName) {
     ScriptedPrompts prompts;
     auto ctx = context();
     AveragesTab tab(ctx);
+    const auto view = averages_view(tab);
     tab.refresh();
-    ASSERT_EQ(tab.student->count(), 1);
-    const QString code = tab.student->itemText(0).section(QStringLiteral(" — "), 0, 0);
-    EXPECT_EQ(tab.student->itemText(0), code + QStringLiteral(" — Alami Aya"));
+    ASSERT_EQ(view.student->count(), 1);
+    const QString code = view.student->itemText(0).section(QStringLiteral(" — "), 0, 0);
+    EXPECT_EQ(view.student->itemText(0), code + QStringLiteral(" — Alami Aya"));
 
     prompts.answer_file(std::nullopt);  // cancelled: nothing written, nothing said
-    tab.btn_print->click();
+    view.btn_print->click();
     ui::components::wait_for_background();
     QTemporaryDir dir;
     const QString path = dir.filePath("releve.pdf");
     prompts.answer_file(path);
-    tab.btn_print->click();
+    view.btn_print->click();
     ui::components::wait_for_background();
     ASSERT_EQ(prompts.count(PromptKind::SaveFile), 2);
     EXPECT_TRUE(prompts.calls(PromptKind::SaveFile)[0].text.endsWith("releve_" + code + ".pdf"));
@@ -80,7 +82,7 @@ TEST_F(AveragesTabTest, PrintsTheChosenStudentsTranscriptUnderAReadableName) {
 
     auto without = context({"evaluations.voir"});
     AveragesTab other(without);
-    EXPECT_FALSE(other.btn_print->isEnabled());
+    EXPECT_FALSE(averages_view(other).btn_print->isEnabled());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/assessments/choice_items.h"
 #include "darsova/ui/modules/assessments/evaluation_dialog.h"
+#include "evaluation_view.h"
 
 namespace darsova::testing {
 namespace {
@@ -36,27 +37,28 @@ TEST_F(EvaluationDialogTest, ANewEvaluationProposesTheGroupAndDefaultsAndIsStore
     ScriptedPrompts prompts;
     auto ctx = context();
     EvaluationDialog dialog(ctx, other);
+    const auto view = evaluation_view(dialog);
     EXPECT_EQ(dialog.windowTitle(), i18n::tr("assessments.new"));
-    EXPECT_EQ(dialog.group->currentData(), id_data(other));
-    EXPECT_TRUE(dialog.group->isEnabled());
-    EXPECT_EQ(dialog.group->count(), 2);
-    EXPECT_TRUE(dialog.title->text().isEmpty());
-    EXPECT_EQ(dialog.day->date(), kToday);
-    EXPECT_DOUBLE_EQ(dialog.max->value(), 20);
-    EXPECT_DOUBLE_EQ(dialog.coef->value(), 1);
-    EXPECT_DOUBLE_EQ(dialog.max->minimum(), 1);
-    EXPECT_DOUBLE_EQ(dialog.max->maximum(), 1000);
-    EXPECT_DOUBLE_EQ(dialog.coef->minimum(), 0.25);
-    EXPECT_DOUBLE_EQ(dialog.coef->singleStep(), 0.5);
+    EXPECT_EQ(view.group->currentData(), id_data(other));
+    EXPECT_TRUE(view.group->isEnabled());
+    EXPECT_EQ(view.group->count(), 2);
+    EXPECT_TRUE(view.title->text().isEmpty());
+    EXPECT_EQ(view.day->date(), kToday);
+    EXPECT_DOUBLE_EQ(view.max->value(), 20);
+    EXPECT_DOUBLE_EQ(view.coef->value(), 1);
+    EXPECT_DOUBLE_EQ(view.max->minimum(), 1);
+    EXPECT_DOUBLE_EQ(view.max->maximum(), 1000);
+    EXPECT_DOUBLE_EQ(view.coef->minimum(), 0.25);
+    EXPECT_DOUBLE_EQ(view.coef->singleStep(), 0.5);
 
-    dialog.title->setText("  Devoir 1  ");
-    dialog.max->setValue(40);
-    dialog.coef->setValue(2.5);
+    view.title->setText("  Devoir 1  ");
+    view.max->setValue(40);
+    view.coef->setValue(2.5);
     dialog.save();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
-    ASSERT_TRUE(dialog.evaluation_id);
+    ASSERT_TRUE(dialog.saved_evaluation());
     const auto ev =
-        read([&](db::Session& s) { return db::get<models::Evaluation>(s, *dialog.evaluation_id); });
+        read([&](db::Session& s) { return db::get<models::Evaluation>(s, *dialog.saved_evaluation()); });
     EXPECT_EQ(ev.groupe_id, other);
     EXPECT_EQ(ev.titre, "Devoir 1");
     EXPECT_EQ(ev.date_evaluation, kToday);
@@ -84,8 +86,9 @@ TEST_F(EvaluationDialogTest, RefusedSavesLeaveTheDialogOpenWithTheServicesReason
         ScriptedPrompts prompts;
         auto ctx = context();
         EvaluationDialog dialog(ctx, std::nullopt, ev);
-        dialog.title->setText(c.title);
-        dialog.max->setValue(c.max);
+        const auto view = evaluation_view(dialog);
+        view.title->setText(c.title);
+        view.max->setValue(c.max);
         dialog.save();
         if (c.refusal) {
             EXPECT_NE(dialog.result(), QDialog::Accepted);
@@ -93,7 +96,7 @@ TEST_F(EvaluationDialogTest, RefusedSavesLeaveTheDialogOpenWithTheServicesReason
             // The message up to its first value.
             EXPECT_TRUE(
                 prompts.texts(PromptKind::Warn)[0].startsWith(i18n::tr(c.refusal).section('{', 0, 0)));
-            EXPECT_EQ(dialog.title->text(), c.title);  // what was typed stays
+            EXPECT_EQ(view.title->text(), c.title);  // what was typed stays
         } else {
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
             EXPECT_TRUE(prompts.calls().empty());
@@ -115,16 +118,17 @@ TEST_F(EvaluationDialogTest, AnEditKeepsShowingAndSendingTheEvaluationsOwnGroup)
         ScriptedPrompts prompts;
         auto ctx = context();
         EvaluationDialog dialog(ctx, std::nullopt, ev.id);
+        const auto view = evaluation_view(dialog);
         EXPECT_EQ(dialog.windowTitle(), i18n::tr("assessments.edit"));
-        EXPECT_FALSE(dialog.group->isEnabled());
-        EXPECT_EQ(dialog.group->currentData(), id_data(grp));
-        EXPECT_TRUE(dialog.group->currentText().contains(own_name));
+        EXPECT_FALSE(view.group->isEnabled());
+        EXPECT_EQ(view.group->currentData(), id_data(grp));
+        EXPECT_TRUE(view.group->currentText().contains(own_name));
         const QString before =
             read([&](db::Session& s) { return db::get<models::Evaluation>(s, ev.id).titre; });
-        EXPECT_EQ(dialog.title->text(), before);
-        EXPECT_EQ(dialog.day->date(), kEvalDate);
-        EXPECT_DOUBLE_EQ(dialog.coef->value(), 2);
-        dialog.title->setText(before + " revu");
+        EXPECT_EQ(view.title->text(), before);
+        EXPECT_EQ(view.day->date(), kEvalDate);
+        EXPECT_DOUBLE_EQ(view.coef->value(), 2);
+        view.title->setText(before + " revu");
         dialog.save();
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_TRUE(prompts.calls().empty());
@@ -139,8 +143,9 @@ TEST_F(EvaluationDialogTest, WithNoGroupOfferedANewEvaluationIsRefusedAndTheDial
     ScriptedPrompts prompts;
     auto ctx = context();
     EvaluationDialog dialog(ctx, grp);
-    EXPECT_EQ(dialog.group->count(), 0);
-    dialog.title->setText("Devoir");
+    const auto view = evaluation_view(dialog);
+    EXPECT_EQ(view.group->count(), 0);
+    view.title->setText("Devoir");
     dialog.save();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
@@ -154,9 +159,10 @@ TEST_F(EvaluationDialogTest, AnEditWhoseEvaluationCannotBeReadOffersNoSave) {
     ScriptedPrompts prompts;
     auto ctx = context();
     EvaluationDialog dialog(ctx, std::nullopt, ev);
+    const auto view = evaluation_view(dialog);
     restore_table("EVALUATIONS");
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
-    EXPECT_FALSE(dialog.save_button->isEnabled());
+    EXPECT_FALSE(view.save_button->isEnabled());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "darsova/ui/modules/assessments/choice_items.h"
 #include "darsova/ui/modules/assessments/evaluation_dialog.h"
 #include "darsova/ui/modules/assessments/scores_tab.h"
+#include "evaluation_view.h"
 #include "scores_view.h"
 
 namespace darsova::testing {
@@ -222,8 +223,8 @@ TEST_F(ScoresTabTest, ANewEvaluationFromTheTabIsSelectedWithItsStudents) {
     when_modal([](QWidget* w) {
         auto* dialog = qobject_cast<ui::assessments::EvaluationDialog*>(w);
         ASSERT_NE(dialog, nullptr);
-        dialog->title->setText("Devoir surprise");
-        dialog->day->setDate(kEvalDate);
+        evaluation_view(*dialog).title->setText("Devoir surprise");
+        evaluation_view(*dialog).day->setDate(kEvalDate);
         dialog->save();
     });
     scores_view(tab).btn_new->click();
@@ -255,8 +256,8 @@ TEST_F(ScoresTabTest, AnEvaluationSavedFromTheDialogIsAnnouncedAndSelected) {
         when_modal([&](QWidget* w) {
             auto* dialog = qobject_cast<ui::assessments::EvaluationDialog*>(w);
             ASSERT_NE(dialog, nullptr);
-            dialog->title->setText(QString::fromUtf8(c.title));
-            dialog->day->setDate(kEvalDate);
+            evaluation_view(*dialog).title->setText(QString::fromUtf8(c.title));
+            evaluation_view(*dialog).day->setDate(kEvalDate);
             dialog->save();
         });
         (scores_view(tab).*c.button)->click();

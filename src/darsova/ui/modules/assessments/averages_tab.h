@@ -23,6 +23,7 @@ class AveragesTab : public QWidget, public Page {
     void load();
     void print_transcript();
 
+  private:
     components::AppContext& ctx;
     QComboBox* group = nullptr;
     components::DataTable* table = nullptr;

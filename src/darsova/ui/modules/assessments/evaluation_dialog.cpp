@@ -9,6 +9,7 @@
 #include "darsova/services/assessments/reads.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/form_state.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/assessments/choice_items.h"
@@ -83,7 +84,7 @@ EvaluationDialog::EvaluationDialog(components::AppContext& ctx_, std::optional<I
     form->addRow(i18n::tr("assessments.coefficient"), coef);
     layout->addLayout(form);
     if (ev) state.loaded(this);
-    save_button = state.save_bar(this, layout, [this] { save(); });
+    save_button = components::own_name(state.save_bar(this, layout, [this] { save(); }), "evaluation_save");
     if (editing && !ev) state.read_failed();
 }
 

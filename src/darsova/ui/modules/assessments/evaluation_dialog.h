@@ -29,7 +29,10 @@ class EvaluationDialog : public QDialog {
 
     // Saves; accepts the dialog once committed, evaluation_id then naming the evaluation saved.
     void save();
+    // The evaluation edited, or the one created once saved; none before a new one is saved.
+    std::optional<std::int64_t> saved_evaluation() const { return evaluation_id; }
 
+  private:
     components::AppContext& ctx;
     std::optional<std::int64_t> evaluation_id;
     QComboBox* group = nullptr;
@@ -39,8 +42,6 @@ class EvaluationDialog : public QDialog {
     QDoubleSpinBox* coef = nullptr;
     QPushButton* save_button = nullptr;
     components::FormState state;
-
-  private:
     std::optional<std::int64_t> stored_group_;  // the edited evaluation's own group
 };
 

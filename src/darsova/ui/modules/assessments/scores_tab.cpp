@@ -277,7 +277,7 @@ void ScoresTab::create() {
     // Announced: the frame reads the tab again (a commit of its own, so all of it), then the new
     // evaluation is selected.
     ctx.changed(this);
-    if (dialog.evaluation_id) evals->select_id(*dialog.evaluation_id);
+    if (const auto saved = dialog.saved_evaluation()) evals->select_id(*saved);
 }
 
 void ScoresTab::edit() {
