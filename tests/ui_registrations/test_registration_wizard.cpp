@@ -26,6 +26,7 @@
 #include "support/actors.h"
 #include "support/language_scope.h"
 #include "support/screens/screen_events.h"
+#include "ui_students/student_form_view.h"
 #include "wizard_view.h"
 
 namespace darsova::testing {
@@ -180,10 +181,11 @@ TEST_F(WizardTest, TheStudentRecordedFromTheWizardIsTheChosenOne) {
     when_modal([&](QWidget* dialog) {
         auto* form = qobject_cast<ui::students::StudentForm*>(dialog);
         ASSERT_TRUE(form);
-        form->nom->setText(QStringLiteral("Zniber"));
-        form->prenom->setText(QStringLiteral("Yasmine"));
-        form->save_button->click();
-        made = form->eleve_id;
+        const auto f = student_form_view(*form);
+        f.nom->setText(QStringLiteral("Zniber"));
+        f.prenom->setText(QStringLiteral("Yasmine"));
+        f.save_button->click();
+        made = form->saved_id();
     });
     w.findChild<QPushButton*>(QStringLiteral("wizard_new_student"))->click();
     ASSERT_TRUE(made);

@@ -6,6 +6,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/students/guardian_box.h"
+#include "guardian_view.h"
 #include "students_support.h"
 
 namespace darsova::testing {
@@ -21,6 +22,7 @@ QString given(const std::optional<std::optional<QString>>& v) {
 
 TEST_F(GuardianBoxTest, UntouchedPanelCapturesAnEmptyFatherAsMainAndFinancialGuardian) {
     GuardianBox box;
+    const auto v = guardian_view(box);
     const auto row = box.data();
     for (const auto& v : {row.parent.nom, row.parent.prenom, row.parent.telephone, row.parent.telephone2,
                           row.parent.profession, row.parent.adresse, row.parent.cin})
@@ -31,8 +33,8 @@ TEST_F(GuardianBoxTest, UntouchedPanelCapturesAnEmptyFatherAsMainAndFinancialGua
     EXPECT_FALSE(row.parent_id);
     EXPECT_TRUE(row.financial);
     EXPECT_TRUE(row.main_contact);
-    EXPECT_EQ(box.kind->count(), 2);
-    EXPECT_EQ(box.cin->maxLength(), 20);
+    EXPECT_EQ(v.kind->count(), 2);
+    EXPECT_EQ(v.cin->maxLength(), 20);
 }
 
 TEST_F(GuardianBoxTest, TypedCinFindsTheStoredGuardianWhateverItsCaseAndSpaces) {
@@ -41,47 +43,51 @@ TEST_F(GuardianBoxTest, TypedCinFindsTheStoredGuardianWhateverItsCaseAndSpaces) 
     write([&](db::Session& s) { s.exec("UPDATE PARENTS SET actif = 0 WHERE id = ?", id); });
     for (const QString& typed : {QStringLiteral("ab123456"), QStringLiteral(" ab 123 456 ")}) {
         GuardianBox box;
-        box.field("nom")->setText("typed before");
-        box.cin->setText(typed);
+        const auto v = guardian_view(box);
+        v.field("nom")->setText("typed before");
+        v.cin->setText(typed);
         box.find();
-        EXPECT_EQ(box.parent_id, id) << typed.toStdString();
-        EXPECT_EQ(box.field("nom")->text(), QStringLiteral("Alaoui"));
-        EXPECT_EQ(box.field("telephone")->text(), QStringLiteral("0611223344"));
-        EXPECT_EQ(box.cin->text(), QStringLiteral("AB123456"));
-        EXPECT_TRUE(box.status->text().contains(QStringLiteral("Alaoui Karim")));
+        EXPECT_EQ(box.bound_parent(), id) << typed.toStdString();
+        EXPECT_EQ(v.field("nom")->text(), QStringLiteral("Alaoui"));
+        EXPECT_EQ(v.field("telephone")->text(), QStringLiteral("0611223344"));
+        EXPECT_EQ(v.cin->text(), QStringLiteral("AB123456"));
+        EXPECT_TRUE(v.status->text().contains(QStringLiteral("Alaoui Karim")));
     }
 }
 
 TEST_F(GuardianBoxTest, LeavingTheCinFieldRunsTheLookup) {
     const auto id = add_parent("Bennani", "Sara", QStringLiteral("CD1"));
     GuardianBox box;
-    box.cin->setText("cd1");
-    emit box.cin->editingFinished();
-    EXPECT_EQ(box.parent_id, id);
-    EXPECT_EQ(box.field("prenom")->text(), QStringLiteral("Sara"));
+    const auto v = guardian_view(box);
+    v.cin->setText("cd1");
+    emit v.cin->editingFinished();
+    EXPECT_EQ(box.bound_parent(), id);
+    EXPECT_EQ(v.field("prenom")->text(), QStringLiteral("Sara"));
 }
 
 TEST_F(GuardianBoxTest, BlankCinReadsNothingAndKeepsTheBoundGuardian) {
     const auto id = add_parent("Bennani", "Sara", QStringLiteral("CD1"));
     GuardianBox box;
-    box.cin->setText("CD1");
+    const auto v = guardian_view(box);
+    v.cin->setText("CD1");
     box.find();
-    box.cin->setText("   ");
+    v.cin->setText("   ");
     box.find();
-    EXPECT_EQ(box.parent_id, id);
-    EXPECT_TRUE(box.status->text().isEmpty());
+    EXPECT_EQ(box.bound_parent(), id);
+    EXPECT_TRUE(v.status->text().isEmpty());
 }
 
 TEST_F(GuardianBoxTest, UnknownCinUnbindsButKeepsWhatTheFieldsHold) {
     add_parent("Bennani", "Sara", QStringLiteral("CD1"));
     GuardianBox box;
-    box.cin->setText("CD1");
+    const auto v = guardian_view(box);
+    v.cin->setText("CD1");
     box.find();
-    box.cin->setText("ZZ999");
+    v.cin->setText("ZZ999");
     box.find();
-    EXPECT_FALSE(box.parent_id);
-    EXPECT_EQ(box.field("nom")->text(), QStringLiteral("Bennani"));
-    EXPECT_EQ(box.status->text(), i18n::tr("students.parent_not_found"));
+    EXPECT_FALSE(box.bound_parent());
+    EXPECT_EQ(v.field("nom")->text(), QStringLiteral("Bennani"));
+    EXPECT_EQ(v.status->text(), i18n::tr("students.parent_not_found"));
     EXPECT_FALSE(box.data().parent_id);
 }
 
@@ -90,10 +96,11 @@ TEST_F(GuardianBoxTest, FailedLookupIsOnlyLoggedAndActsAsNotFound) {
     write([](db::Session& s) { s.exec("ALTER TABLE PARENTS RENAME TO PARENTS_GONE"); });
     ui::components::ScriptedPrompts prompts;
     GuardianBox box;
-    box.cin->setText("CD1");
+    const auto v = guardian_view(box);
+    v.cin->setText("CD1");
     box.find();
-    EXPECT_FALSE(box.parent_id);
-    EXPECT_EQ(box.status->text(), i18n::tr("students.parent_not_found"));
+    EXPECT_FALSE(box.bound_parent());
+    EXPECT_EQ(v.status->text(), i18n::tr("students.parent_not_found"));
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -108,13 +115,14 @@ TEST_F(GuardianBoxTest, FillSelectsOnlyFatherOrMother) {
          {Case{QStringLiteral("MERE"), "PERE", "MERE"}, Case{QStringLiteral("PERE"), "MERE", "PERE"},
           Case{QStringLiteral("TUTEUR"), "MERE", "MERE"}, Case{std::nullopt, "MERE", "MERE"}}) {
         GuardianBox box;
-        box.kind->setCurrentIndex(box.kind->findData(c.before));
-        box.status->setText("kept");
+        const auto v = guardian_view(box);
+        v.kind->setCurrentIndex(v.kind->findData(c.before));
+        v.status->setText("kept");
         box.fill(p, c.relation);
-        EXPECT_EQ(box.kind->currentData().toString(), c.after);
-        EXPECT_EQ(box.parent_id, id);
-        EXPECT_EQ(box.status->text(), QStringLiteral("kept"));
-        EXPECT_EQ(box.field("telephone2")->text(), QString());
+        EXPECT_EQ(v.kind->currentData().toString(), c.after);
+        EXPECT_EQ(box.bound_parent(), id);
+        EXPECT_EQ(v.status->text(), QStringLiteral("kept"));
+        EXPECT_EQ(v.field("telephone2")->text(), QString());
     }
 }
 

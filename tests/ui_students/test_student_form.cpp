@@ -15,6 +15,7 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/students/guardian_box.h"
 #include "darsova/ui/modules/students/student_form.h"
+#include "student_form_view.h"
 #include "students_support.h"
 #include "support/actors.h"
 #include "support/language_scope.h"
@@ -36,21 +37,22 @@ class StudentFormTest : public StudentScreenTest {
         return d;
     }
     // Saves through the Save button, as a click does.
-    static void save(StudentForm& form) { form.save_button->click(); }
+    static void save(StudentForm& form) { child<QPushButton>(form, "student_form_save")->click(); }
 };
 
 TEST_F(StudentFormTest, NewFormOpensBlankOnTheStudentTab) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentForm form(ctx);
+    const auto v = student_form_view(form);
     EXPECT_EQ(form.windowTitle(), i18n::tr("students.new"));
-    EXPECT_EQ(form.tabs->currentIndex(), 0);
-    EXPECT_EQ(form.sexe->currentData().toString(), QStringLiteral("M"));
-    EXPECT_FALSE(form.transport->currentData().toBool());
-    EXPECT_TRUE(form.quartier->isHidden());
-    EXPECT_FALSE(form.note_sante->isEnabled());
-    EXPECT_TRUE(form.photo->text().isEmpty());
-    EXPECT_TRUE(form.save_button->isEnabled());
+    EXPECT_EQ(v.tabs->currentIndex(), 0);
+    EXPECT_EQ(v.sexe->currentData().toString(), QStringLiteral("M"));
+    EXPECT_FALSE(v.transport->currentData().toBool());
+    EXPECT_TRUE(v.quartier->isHidden());
+    EXPECT_FALSE(v.note_sante->isEnabled());
+    EXPECT_TRUE(v.photo->text().isEmpty());
+    EXPECT_TRUE(v.save_button->isEnabled());
     const auto d = form.data();
     ASSERT_TRUE(d.date_naissance);
     EXPECT_FALSE(*d.date_naissance);  // the blank date is sent as none
@@ -64,10 +66,11 @@ TEST_F(StudentFormTest, TransportBeneficiaryIsShownAndSavedAsStoredWhateverTheFe
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         StudentForm form(ctx, id);
-        EXPECT_TRUE(form.transport->currentData().toBool()) << feature;
-        EXPECT_EQ(form.transport->isHidden(), !feature);
-        EXPECT_EQ(form.quartier->isHidden(), !feature);
-        form.info->setPlainText("edited");
+        const auto v = student_form_view(form);
+        EXPECT_TRUE(v.transport->currentData().toBool()) << feature;
+        EXPECT_EQ(v.transport->isHidden(), !feature);
+        EXPECT_EQ(v.quartier->isHidden(), !feature);
+        v.info->setPlainText("edited");
         save(form);
         EXPECT_EQ(form.result(), QDialog::Accepted)
             << prompts.texts(PromptKind::Warn).join("|").toStdString();
@@ -88,14 +91,15 @@ TEST_F(StudentFormTest, TheDistrictIsOfferedWheneverTheCentreRunsTransport) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentForm form(ctx, id);
-    EXPECT_FALSE(form.transport->currentData().toBool());
-    EXPECT_FALSE(form.quartier->isHidden());
-    EXPECT_EQ(form.quartier_label->text(), i18n::tr("students.transport_district"));
-    form.transport->setCurrentIndex(form.transport->findData(true));
-    EXPECT_EQ(form.quartier_label->text(),
+    const auto v = student_form_view(form);
+    EXPECT_FALSE(v.transport->currentData().toBool());
+    EXPECT_FALSE(v.quartier->isHidden());
+    EXPECT_EQ(v.quartier_label->text(), i18n::tr("students.transport_district"));
+    v.transport->setCurrentIndex(v.transport->findData(true));
+    EXPECT_EQ(v.quartier_label->text(),
               ui::components::required_label(i18n::tr("students.transport_district")));
-    form.transport->setCurrentIndex(form.transport->findData(false));
-    form.quartier->setCurrentIndex(form.quartier->findData(QVariant::fromValue<qlonglong>(district)));
+    v.transport->setCurrentIndex(v.transport->findData(false));
+    v.quartier->setCurrentIndex(v.quartier->findData(QVariant::fromValue<qlonglong>(district)));
     save(form);
     ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join("|").toStdString();
     EXPECT_EQ(student(id).quartier_id, district);
@@ -117,10 +121,11 @@ TEST_F(StudentFormTest, FailedReadLeavesSaveDisabled) {
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         StudentForm form(ctx, c.existing ? std::optional<std::int64_t>(id) : std::nullopt);
-        EXPECT_FALSE(form.save_button->isEnabled()) << c.table;
+        const auto v = student_form_view(form);
+        EXPECT_FALSE(v.save_button->isEnabled()) << c.table;
         EXPECT_EQ(prompts.count(PromptKind::Critical), 1) << c.table;
-        form.nom->setText("Overwritten");
-        form.prenom->setText("Anyway");
+        v.nom->setText("Overwritten");
+        v.prenom->setText("Anyway");
         save(form);
         EXPECT_NE(form.result(), QDialog::Accepted);
         write([&](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO " + table); });
@@ -139,7 +144,8 @@ TEST_F(StudentFormTest, DistrictIsSelectedByIdentifierWhenTwoShareAName) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentForm form(ctx, id);
-    EXPECT_EQ(form.quartier->currentData().toLongLong(), second);
+    const auto v = student_form_view(form);
+    EXPECT_EQ(v.quartier->currentData().toLongLong(), second);
     save(form);
     ASSERT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(student(id).quartier_id, second);
@@ -158,8 +164,9 @@ TEST_F(StudentFormTest, InactiveDistrictIsShownAsWithdrawnAndStaysStoredUnlessTh
     auto ctx = context(every_permission());
     {
         StudentForm form(ctx, id);
-        EXPECT_EQ(form.quartier->currentData().toLongLong(), old);
-        EXPECT_EQ(form.quartier->currentText(), ui::components::not_offered_text(QStringLiteral("Ancien")));
+        const auto v = student_form_view(form);
+        EXPECT_EQ(v.quartier->currentData().toLongLong(), old);
+        EXPECT_EQ(v.quartier->currentText(), ui::components::not_offered_text(QStringLiteral("Ancien")));
         EXPECT_FALSE(form.data().quartier_id);  // left out of the update
         save(form);
         ASSERT_EQ(form.result(), QDialog::Accepted);
@@ -168,8 +175,9 @@ TEST_F(StudentFormTest, InactiveDistrictIsShownAsWithdrawnAndStaysStoredUnlessTh
     {
         // Picking "choose" on purpose clears it.
         StudentForm form(ctx, id);
-        form.quartier->setCurrentIndex(0);
-        emit form.quartier->activated(0);
+        const auto v = student_form_view(form);
+        v.quartier->setCurrentIndex(0);
+        emit v.quartier->activated(0);
         save(form);
         ASSERT_EQ(form.result(), QDialog::Accepted);
         EXPECT_FALSE(student(id).quartier_id);
@@ -185,8 +193,9 @@ TEST_F(StudentFormTest, HealthNoteUnseenByTheUserIsKept) {
     {
         auto ctx = context(every_permission_but({"eleves.sante_voir"}));
         StudentForm form(ctx, id);
-        EXPECT_TRUE(form.maladie->isChecked());
-        EXPECT_TRUE(form.note_sante->text().isEmpty());
+        const auto v = student_form_view(form);
+        EXPECT_TRUE(v.maladie->isChecked());
+        EXPECT_TRUE(v.note_sante->text().isEmpty());
         EXPECT_FALSE(form.data().note_sante);
         save(form);
         ASSERT_EQ(form.result(), QDialog::Accepted);
@@ -195,8 +204,9 @@ TEST_F(StudentFormTest, HealthNoteUnseenByTheUserIsKept) {
     {
         auto ctx = context(every_permission());
         StudentForm form(ctx, id);
-        EXPECT_EQ(form.note_sante->text(), QStringLiteral("asthme"));
-        form.note_sante->clear();  // a user who sees the note may empty it
+        const auto v = student_form_view(form);
+        EXPECT_EQ(v.note_sante->text(), QStringLiteral("asthme"));
+        v.note_sante->clear();  // a user who sees the note may empty it
         save(form);
         ASSERT_EQ(form.result(), QDialog::Accepted);
         EXPECT_FALSE(student(id).note_sante);
@@ -207,18 +217,19 @@ TEST_F(StudentFormTest, NewStudentWithGuardianIsSavedAndTheDialogAccepted) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentForm form(ctx);
-    form.nom->setText("  Amrani ");
-    form.prenom->setText("Yasmine");
-    form.sexe->setCurrentIndex(1);
-    form.guardian->cin->setText("gh 77");
-    form.guardian->field("nom")->setText("Amrani");
-    form.guardian->field("prenom")->setText("Omar");
-    form.guardian->field("telephone")->setText("0622");
-    form.guardian->kind->setCurrentIndex(1);
+    const auto v = student_form_view(form);
+    v.nom->setText("  Amrani ");
+    v.prenom->setText("Yasmine");
+    v.sexe->setCurrentIndex(1);
+    v.guardian.cin->setText("gh 77");
+    v.guardian.field("nom")->setText("Amrani");
+    v.guardian.field("prenom")->setText("Omar");
+    v.guardian.field("telephone")->setText("0622");
+    v.guardian.kind->setCurrentIndex(1);
     save(form);
     ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join("|").toStdString();
-    ASSERT_TRUE(form.eleve_id);
-    const auto e = student(*form.eleve_id);
+    ASSERT_TRUE(form.saved_id());
+    const auto e = student(*form.saved_id());
     EXPECT_EQ(e.nom, QStringLiteral("Amrani"));
     EXPECT_EQ(e.sexe, QStringLiteral("F"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES_PARENTS l JOIN PARENTS p ON p.id = l.parent_id "
@@ -235,21 +246,24 @@ TEST_F(StudentFormTest, RefusedSaveKeepsTheDialogOpenAndStoresNothing) {
     };
     clock::FixedClock at(QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
     const std::vector<Case> cases = {
-        {"guardian without CIN", [](StudentForm& f) { f.guardian->field("nom")->setText("Sans"); },
+        {"guardian without CIN",
+         [](StudentForm& f) { student_form_view(f).guardian.field("nom")->setText("Sans"); },
          i18n::tr("errors.parent_cin_required")},
-        {"birth date tomorrow", [](StudentForm& f) { f.naissance->set_date(QDate(2025, 3, 11)); },
+        {"birth date tomorrow",
+         [](StudentForm& f) { student_form_view(f).naissance->set_date(QDate(2025, 3, 11)); },
          i18n::tr("errors.birthdate_future")},
     };
     for (const auto& c : cases) {
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         StudentForm form(ctx);
-        form.nom->setText("Refused");
-        form.prenom->setText("Save");
+        const auto v = student_form_view(form);
+        v.nom->setText("Refused");
+        v.prenom->setText("Save");
         c.set(form);
         save(form);
         EXPECT_NE(form.result(), QDialog::Accepted) << c.what;
-        EXPECT_FALSE(form.eleve_id) << c.what;
+        EXPECT_FALSE(form.saved_id()) << c.what;
         EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{c.message}) << c.what;
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES"), 0);
@@ -260,10 +274,11 @@ TEST_F(StudentFormTest, GuardianTabNeedsBothParentRights) {
         ScriptedPrompts prompts;
         auto ctx = context(every_permission_but({missing}));
         StudentForm form(ctx);
-        EXPECT_FALSE(form.tabs->isTabEnabled(1)) << missing;
-        form.nom->setText("Alone");
-        form.prenom->setText(missing);
-        form.guardian->field("nom")->setText("Ignored");  // no CIN: would be refused if sent
+        const auto v = student_form_view(form);
+        EXPECT_FALSE(v.tabs->isTabEnabled(1)) << missing;
+        v.nom->setText("Alone");
+        v.prenom->setText(missing);
+        v.guardian.field("nom")->setText("Ignored");  // no CIN: would be refused if sent
         save(form);
         EXPECT_EQ(form.result(), QDialog::Accepted) << missing;
     }
@@ -274,11 +289,12 @@ TEST_F(StudentFormTest, PhotoIsPickedThroughPrompts) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentForm form(ctx);
+    const auto v = student_form_view(form);
     prompts.answer_file(QStringLiteral("/tmp/photo.png"));
-    form.browse->click();
-    EXPECT_EQ(form.photo->text(), QStringLiteral("/tmp/photo.png"));
-    form.browse->click();  // cancelled: unchanged
-    EXPECT_EQ(form.photo->text(), QStringLiteral("/tmp/photo.png"));
+    v.browse->click();
+    EXPECT_EQ(v.photo->text(), QStringLiteral("/tmp/photo.png"));
+    v.browse->click();  // cancelled: unchanged
+    EXPECT_EQ(v.photo->text(), QStringLiteral("/tmp/photo.png"));
     ASSERT_EQ(prompts.count(PromptKind::OpenFile), 2);
     EXPECT_EQ(prompts.calls(PromptKind::OpenFile)[0].extra, QStringLiteral("Images (*.png *.jpg *.jpeg)"));
 }
@@ -287,9 +303,10 @@ TEST_F(StudentFormTest, MissingStudentOpensEmptyAndItsSaveIsRefused) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentForm form(ctx, 999);
+    const auto v = student_form_view(form);
     EXPECT_EQ(form.windowTitle(), i18n::tr("students.edit"));
-    form.nom->setText("Ghost");
-    form.prenom->setText("Student");
+    v.nom->setText("Ghost");
+    v.prenom->setText("Student");
     save(form);
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
@@ -302,15 +319,16 @@ TEST_F(StudentFormTest, TheNewGuardianNoticeReadsAcrossThePanelInArabic) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentForm form(ctx);
+    const auto v = student_form_view(form);
     form.show();
-    form.tabs->setCurrentIndex(1);
-    form.guardian->cin->setText(QStringLiteral("ZZ999"));
-    form.guardian->find();
+    v.tabs->setCurrentIndex(1);
+    v.guardian.cin->setText(QStringLiteral("ZZ999"));
+    v.guardian.box->find();
     settle();
-    const QLabel* notice = form.guardian->status;
+    const QLabel* notice = v.guardian.status;
     ASSERT_EQ(notice->text(), i18n::tr("students.parent_not_found"));
     EXPECT_LE(notice->height(), 2 * notice->fontMetrics().lineSpacing() + 2 * notice->margin());
-    EXPECT_GE(notice->width(), form.guardian->cin->width());
+    EXPECT_GE(notice->width(), v.guardian.cin->width());
 }
 
 }  // namespace
@@ -335,8 +353,9 @@ TEST_F(StudentBirthDateTest, ABlankBirthDateIsTypedAndSavedInEitherLanguage) {
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         StudentForm form(ctx, id);
-        ASSERT_TRUE(form.naissance->blank());
-        type_into(form.naissance->editor(), QStringLiteral("14032012"));
+        const auto v = student_form_view(form);
+        ASSERT_TRUE(v.naissance->blank());
+        type_into(v.naissance->editor(), QStringLiteral("14032012"));
         save(form);
         EXPECT_EQ(form.result(), QDialog::Accepted)
             << prompts.texts(PromptKind::Warn).join("|").toStdString();
@@ -352,8 +371,9 @@ TEST_F(StudentBirthDateTest, ATextThatIsNoDateIsRefusedAndTheStoredDateKept) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentForm form(ctx, id);
-    form.naissance->set_date(std::nullopt);
-    type_into(form.naissance->editor(), QStringLiteral("31/02/2012"));
+    const auto v = student_form_view(form);
+    v.naissance->set_date(std::nullopt);
+    type_into(v.naissance->editor(), QStringLiteral("31/02/2012"));
     save(form);
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.invalid_date")});

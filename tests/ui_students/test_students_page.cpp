@@ -19,6 +19,7 @@
 #include "darsova/ui/modules/students/student_form.h"
 #include "darsova/ui/modules/students/students_page.h"
 #include "darsova/ui/page_registry.h"
+#include "student_form_view.h"
 #include "students_support.h"
 #include "students_view.h"
 #include "support/actors.h"
@@ -319,9 +320,10 @@ TEST_F(StudentsPageTest, NewStudentSavedInTheFormIsSelectedInTheList) {
     when_modal([](QWidget* w) {
         auto* form = qobject_cast<ui::students::StudentForm*>(w);
         ASSERT_TRUE(form);
-        form->nom->setText("Berrada");
-        form->prenom->setText("Omar");
-        form->save_button->click();
+        const auto f = student_form_view(*form);
+        f.nom->setText("Berrada");
+        f.prenom->setText("Omar");
+        f.save_button->click();
     });
     v.btn_new->click();
     EXPECT_EQ(names(page), (QStringList{"Alami Aya", "Berrada Omar"}));

@@ -5,6 +5,7 @@
 
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
 
@@ -46,7 +47,7 @@ GuardianBox::GuardianBox(QWidget* parent) : QWidget(parent) {
     cin_row->addWidget(find_button);
     form->addRow(components::required_label(i18n::tr("parents.cin")), cin_row);
 
-    status = new QLabel;
+    status = components::own_name(new QLabel, "guardian_status");
     status->setObjectName(QStringLiteral("Muted"));
     status->setWordWrap(true);
     // Across the whole row: in the field column a wrapped line is given its narrowest width and
@@ -67,12 +68,6 @@ GuardianBox::GuardianBox(QWidget* parent) : QWidget(parent) {
             [this] { components::guarded(this, [this] { find(); }); });
     connect(cin, &QLineEdit::editingFinished, this,
             [this] { components::guarded(this, [this] { find(); }); });
-}
-
-QLineEdit* GuardianBox::field(const QString& key) const {
-    for (std::size_t i = 0; i < std::size(FIELDS); ++i)
-        if (key == QLatin1String(FIELDS[i])) return f[i];
-    return nullptr;
 }
 
 void GuardianBox::find() {

@@ -33,19 +33,23 @@ class GuardianBox : public QWidget {
     // the bound guardian, and both marks set. The e-mail and notes are left out, so a guardian on
     // file keeps them.
     services::students::ParentRow data() const;
-    // The text field of one of FIELDS.
-    QLineEdit* field(const QString& key) const;
+    // The guardian on file the panel is bound to (shown by fill() or found by its CIN), if any.
+    std::optional<std::int64_t> bound_parent() const { return parent_id; }
 
+  public slots:
+    // Looks the typed CIN up (blank: clears the status line, nothing else changes).
+    void find();
+
+  private:
+    // Tests find the widgets by name: "guardian_kind", "guardian_cin", "guardian_find", the status
+    // line (the theme's "Muted") by its own name "guardian_status", and each of FIELDS as
+    // "guardian_" and its key ("guardian_nom").
     std::optional<std::int64_t> parent_id;
     QComboBox* kind = nullptr;
     QLineEdit* cin = nullptr;
     QPushButton* find_button = nullptr;
     QLabel* status = nullptr;
     std::vector<QLineEdit*> f;  // in the order of FIELDS
-
-  public slots:
-    // Looks the typed CIN up (blank: clears the status line, nothing else changes).
-    void find();
 };
 
 }  // namespace darsova::ui::students

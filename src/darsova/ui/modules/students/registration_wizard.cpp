@@ -283,10 +283,10 @@ void RegistrationWizard::new_student() {
     StudentForm form(ctx, std::nullopt, this);
     if (form.exec() != QDialog::Accepted) return;
     search_students();
-    if (!form.eleve_id) return;
+    if (!form.saved_id()) return;
     // The student just recorded is the one being registered, even when the list's first names do
     // not reach them: they are then listed by their code.
-    eleve_id = form.eleve_id;
+    eleve_id = form.saved_id();
     show_chosen_student();
 }
 

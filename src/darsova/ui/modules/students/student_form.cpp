@@ -10,6 +10,7 @@
 #include "darsova/services/settings/settings.h"
 #include "darsova/services/students/reads.h"
 #include "darsova/ui/components/date_field.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/path_fields.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -46,7 +47,7 @@ StudentForm::StudentForm(components::AppContext& context, std::optional<std::int
     build_student_tab();
     build_guardian_tab();
 
-    save_button = state.save_bar(this, layout, [this] { save(); });
+    save_button = components::own_name(state.save_bar(this, layout, [this] { save(); }), "student_form_save");
 
     load();
     transport_changed();

@@ -2,7 +2,7 @@
 // The modal form in which a student is recorded or changed, with the guardian in a second tab.
 // The form validates nothing itself: Save hands the student and the guardian to one service call
 // in one write transaction, a refusal comes back as a warning with the dialog left open, and the
-// dialog is accepted only after the commit, with eleve_id then holding the saved student.
+// dialog is accepted only after the commit, with saved_id() then giving the saved student.
 //
 // An edit sends what the user changed (FormState), so what the form does not show it does not
 // send: the health note to a user without the right to see it, the transport choice and its
@@ -40,6 +40,17 @@ class StudentForm : public QDialog {
     // the fields the form keeps out of the update (see above).
     services::students::StudentData data() const;
 
+    // The student saved, once Save was accepted; the student edited (none for a new one), before.
+    std::optional<std::int64_t> saved_id() const { return eleve_id; }
+
+  public slots:
+    void transport_changed();
+    void pick_photo();
+    void save();
+
+  private:
+    // Tests find the widgets by their object names, the members' own ("photo_browse" for browse);
+    // the Save button keeps the theme's "Primary" beside its own name "student_form_save".
     components::AppContext& ctx;
     std::optional<std::int64_t> eleve_id;
 
@@ -63,12 +74,6 @@ class StudentForm : public QDialog {
     GuardianBox* guardian = nullptr;
     QPushButton* save_button = nullptr;
 
-  public slots:
-    void transport_changed();
-    void pick_photo();
-    void save();
-
-  private:
     void build_student_tab();
     void build_guardian_tab();
     // One read: the districts offered, the transport switch and, for an edit, the student with its

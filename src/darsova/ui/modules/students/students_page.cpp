@@ -182,7 +182,7 @@ void StudentsPage::new_student() {
     StudentForm form(ctx, std::nullopt, this);
     if (form.exec() != QDialog::Accepted) return;
     ctx.changed(this);
-    if (form.eleve_id) table->select_id(*form.eleve_id);
+    if (const auto saved = form.saved_id()) table->select_id(*saved);
 }
 
 void StudentsPage::edit() {
