@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -18,6 +20,7 @@
 #include "services/test_billing_fixture.h"
 #include "students_support.h"
 #include "support/language_scope.h"
+#include "support/screens/named_child.h"
 
 namespace darsova::testing {
 namespace {
@@ -55,7 +58,15 @@ class StudentFileTest : public billing::MoneyTest {
         for (const auto& r : t->rows_for_export().second) out << r.at(col);
         return out;
     }
-    static QString info(const StudentFile& f, int row) { return f.info_table->item(row, 1)->text(); }
+    static ui::components::DataTable* table(const StudentFile& f, const char* name) {
+        return child<ui::components::DataTable>(f, name);
+    }
+    static QTableWidget* info_table(const StudentFile& f) { return child<QTableWidget>(f, "InfoTable"); }
+    static QLabel* balance(const StudentFile& f) { return child<QLabel>(f, "student_balance"); }
+    static QPushButton* cancel_button(const StudentFile& f) {
+        return child<QPushButton>(f, "student_file_cancel");
+    }
+    static QString info(const StudentFile& f, int row) { return info_table(f)->item(row, 1)->text(); }
     // Brings a tab to the front, where it reads, as the user's click does.
     static void bring(StudentFile& f, int tab) { f.tabs->setCurrentIndex(tab); }
 
@@ -75,40 +86,41 @@ TEST_F(StudentFileTest, OneReadFillsEveryTabWithTheSameMoment) {
     EXPECT_EQ(file.windowTitle(), e.code + QStringLiteral(" \u2014 Alaoui Sara"));
     EXPECT_EQ(file.header->text(),
               QStringLiteral("Alaoui Sara  (%1) \u2014 %2").arg(e.code, tr("status.ACTIF")));
-    ASSERT_EQ(file.info_table->rowCount(), 9);
-    EXPECT_EQ(file.info_table->item(0, 0)->text(), tr("students.sex"));
+    ASSERT_EQ(info_table(file)->rowCount(), 9);
+    EXPECT_EQ(info_table(file)->item(0, 0)->text(), tr("students.sex"));
     EXPECT_EQ(info(file, 0), tr("students.female"));
     EXPECT_EQ(info(file, 4), tr("common.no"));
     EXPECT_EQ(info(file, 5), QStringLiteral("Hay Riad"));  // shown even without transport
     EXPECT_EQ(info(file, 6), tr("common.yes"));            // the note needs its own permission
-    EXPECT_FALSE(file.info_table->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(info_table(file)->item(0, 1)->flags() & Qt::ItemIsEditable);
 
     bring(file, StudentFile::PARENTS_TAB);
-    EXPECT_EQ(file.t_parents->rows_for_export().second.at(0),
+    EXPECT_EQ(table(file, "t_parents")->rows_for_export().second.at(0),
               (QStringList{"Alaoui Karim", tr("relation.PERE"), "0611", tr("common.yes"), tr("common.yes"),
                            tr("common.yes")}));
     bring(file, StudentFile::ANNUAL_TAB);
-    EXPECT_EQ(column(file.t_annual, 0), QStringList{"2024-2025"});
+    EXPECT_EQ(column(table(file, "t_annual"), 0), QStringList{"2024-2025"});
     bring(file, StudentFile::GROUPS_TAB);
-    ASSERT_EQ(file.t_groups->rows_for_export().second.size(), 1u);
-    EXPECT_EQ(column(file.t_groups, 1), QStringList{QStringLiteral("Mathématiques")});
-    EXPECT_EQ(column(file.t_groups, 5), QStringList{tr("status.ACTIVE")});
-    EXPECT_EQ(file.t_groups->model->rowCount(), 1);
+    ASSERT_EQ(table(file, "t_groups")->rows_for_export().second.size(), 1u);
+    EXPECT_EQ(column(table(file, "t_groups"), 1), QStringList{QStringLiteral("Mathématiques")});
+    EXPECT_EQ(column(table(file, "t_groups"), 5), QStringList{tr("status.ACTIVE")});
+    EXPECT_EQ(table(file, "t_groups")->model->rowCount(), 1);
     bring(file, StudentFile::BILLING_TAB);
     // Registration fee and the monthly dues from September to June, in month order.
-    const auto months = column(file.t_dues, 0);
+    const auto months = column(table(file, "t_dues"), 0);
     EXPECT_EQ(months.size(), 11);
     EXPECT_TRUE(std::is_sorted(months.begin(), months.end()));
     bring(file, StudentFile::PAYMENTS_TAB);
-    EXPECT_EQ(column(file.t_payments, 0), QStringList{paid.numero_recu});
+    EXPECT_EQ(column(table(file, "t_payments"), 0), QStringList{paid.numero_recu});
     const auto bal = read([&](db::Session& s) { return billing::fin::balance(s, {eleve}); });
-    EXPECT_EQ(file.balance_lbl->text(),
+    EXPECT_EQ(balance(file)->text(),
               tr("finance.balance_line", {{"net", ui::components::fmt_money(bal.total_net)},
                                           {"paid", ui::components::fmt_money(bal.total_paid)},
                                           {"rest", ui::components::fmt_money(bal.outstanding())},
                                           {"late", ui::components::fmt_money(bal.total_late)}}));
     bring(file, StudentFile::HISTORY_TAB);
-    EXPECT_EQ(column(file.t_history, 2).first(), ui::components::audit_action_text("INSCRIPTION_GROUPE"));
+    EXPECT_EQ(column(table(file, "t_history"), 2).first(),
+              ui::components::audit_action_text("INSCRIPTION_GROUPE"));
     EXPECT_EQ(file.tabs->count(), 9);
     EXPECT_FALSE(file.tabs->isTabVisible(StudentFile::TRANSPORT_TAB));
     EXPECT_EQ(prompts.calls().size(), 0u);
@@ -122,7 +134,7 @@ TEST_F(StudentFileTest, HealthRowAndTransportTabFollowPermissionAndSwitch) {
         StudentFile file(c, eleve);
         EXPECT_EQ(info(file, 6), tr("common.yes") + QStringLiteral(" \u2014 Asthme"));
         EXPECT_TRUE(file.tabs->isTabVisible(StudentFile::TRANSPORT_TAB));
-        EXPECT_FALSE(file.cancel_button->isEnabled());
+        EXPECT_FALSE(cancel_button(file)->isEnabled());
     }
     write([&](db::Session& s) {
         s.exec("UPDATE \"ELEVES\" SET souffre_maladie = 0, sexe = 'M' WHERE id = ?", eleve);
@@ -148,7 +160,8 @@ TEST_F(StudentFileTest, TransportTabNamesTheGroupAfterItsDistrict) {
     auto c = ctx(billing::kMoneyPermissions);
     StudentFile file(c, eleve);
     bring(file, StudentFile::TRANSPORT_TAB);
-    EXPECT_EQ(column(file.t_transport, 0), QStringList{QStringLiteral("Groupe_transport_Hay_Riad")});
+    EXPECT_EQ(column(table(file, "t_transport"), 0),
+              QStringList{QStringLiteral("Groupe_transport_Hay_Riad")});
 }
 
 TEST_F(StudentFileTest, CancellationWritesOnlyAfterAReasonAndAYes) {
@@ -156,47 +169,48 @@ TEST_F(StudentFileTest, CancellationWritesOnlyAfterAReasonAndAYes) {
     auto c = ctx(billing::kMoneyPermissions);
     StudentFile file(c, eleve);
     bring(file, StudentFile::GROUPS_TAB);
-    ASSERT_TRUE(file.cancel_button->isEnabled());
+    ASSERT_TRUE(cancel_button(file)->isEnabled());
     const auto journal_size = journal("ELEVES").size();
 
-    file.cancel_button->click();  // no current row: nothing asked
+    cancel_button(file)->click();  // no current row: nothing asked
     EXPECT_EQ(prompts.calls().size(), 0u);
 
-    file.t_groups->select_id(made[0].id);
+    table(file, "t_groups")->select_id(made[0].id);
     prompts.answer_text(std::nullopt);  // reason dismissed
-    file.cancel_button->click();
+    cancel_button(file)->click();
     prompts.answer_text(QStringLiteral("Déménagement")).answer_confirm(false);  // then no
-    file.cancel_button->click();
+    cancel_button(file)->click();
     prompts.answer_text(QStringLiteral("   ")).answer_confirm(true);  // blank reason refused by the service
-    file.cancel_button->click();
+    cancel_button(file)->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("errors.reason_required")});
     EXPECT_EQ(row<models::InscriptionGroupe>(made[0].id).statut, QStringLiteral("ACTIVE"));
     EXPECT_EQ(journal("ELEVES").size(), journal_size);
 
     prompts.reset();
     prompts.answer_text(QStringLiteral("Déménagement")).answer_confirm(true);
-    file.cancel_button->click();
+    cancel_button(file)->click();
     ASSERT_EQ(prompts.count(PromptKind::Warn), 0);
     EXPECT_EQ(prompts.calls(PromptKind::Text).at(0).title, tr("registrations.cancel"));
     EXPECT_EQ(prompts.calls(PromptKind::Text).at(0).text, tr("common.reason"));
     // The question names the student and the group, and its buttons say which way they go.
     const QString asked = prompts.calls(PromptKind::Text).at(0).extra;
     EXPECT_TRUE(asked.contains(row<models::Eleve>(eleve).nom_complet())) << asked.toStdString();
-    EXPECT_TRUE(asked.contains(column(file.t_groups, 0).at(0))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(column(table(file, "t_groups"), 0).at(0))) << asked.toStdString();
     EXPECT_EQ(prompts.calls(PromptKind::Text).at(0).items,
               (QStringList{tr("registrations.cancel"), tr("registrations.keep")}));
     EXPECT_EQ(prompts.texts(PromptKind::Confirm), QStringList{tr("registrations.confirm_cancel")});
     // The file is read again: the row, the dues, the balance and the history show the change.
-    EXPECT_EQ(column(file.t_groups, 5), QStringList{tr("status.ANNULEE")});
-    EXPECT_EQ(column(file.t_groups, 3), QStringList{QStringLiteral("15/10/2024")});
+    EXPECT_EQ(column(table(file, "t_groups"), 5), QStringList{tr("status.ANNULEE")});
+    EXPECT_EQ(column(table(file, "t_groups"), 3), QStringList{QStringLiteral("15/10/2024")});
     bring(file, StudentFile::BILLING_TAB);
-    EXPECT_TRUE(column(file.t_dues, 7).contains(tr("finance.st_ANNULE")));
+    EXPECT_TRUE(column(table(file, "t_dues"), 7).contains(tr("finance.st_ANNULE")));
     bring(file, StudentFile::HISTORY_TAB);
-    EXPECT_EQ(column(file.t_history, 2).first(), ui::components::audit_action_text("ANNULATION_INSCRIPTION"));
+    EXPECT_EQ(column(table(file, "t_history"), 2).first(),
+              ui::components::audit_action_text("ANNULATION_INSCRIPTION"));
     bring(file, StudentFile::GROUPS_TAB);
 
     prompts.answer_text(QStringLiteral("encore")).answer_confirm(true);
-    file.cancel_button->click();
+    cancel_button(file)->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("errors.already_cancelled")});
 }
 
@@ -206,7 +220,7 @@ TEST_F(StudentFileTest, AStudentThatIsGoneLeavesTheFileEmptyAfterOneMessage) {
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_TRUE(file.windowTitle().isEmpty());
     EXPECT_TRUE(file.header->text().isEmpty());
-    EXPECT_EQ(file.info_table->rowCount(), 0);
+    EXPECT_EQ(info_table(file)->rowCount(), 0);
 }
 
 // Opening the file reads the heading and the tab in front; another tab reads when it comes to the
@@ -219,14 +233,14 @@ TEST_F(StudentFileTest, OnlyTheTabInFrontIsRead) {
     EXPECT_EQ(prompts.count(PromptKind::Critical), 0);
     bring(file, StudentFile::GROUPS_TAB);
     EXPECT_EQ(prompts.count(PromptKind::Critical), 0);
-    EXPECT_EQ(file.t_groups->model->rowCount(), 1);
+    EXPECT_EQ(table(file, "t_groups")->model->rowCount(), 1);
     bring(file, StudentFile::BILLING_TAB);
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO ECHEANCES"); });
     bring(file, StudentFile::HISTORY_TAB);
     bring(file, StudentFile::BILLING_TAB);
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
-    EXPECT_EQ(file.t_dues->model->rowCount(), 11);
+    EXPECT_EQ(table(file, "t_dues")->model->rowCount(), 11);
 }
 
 // A tab's table is made when the tab is first read: a file opens with none but the tab in front's.
@@ -241,10 +255,10 @@ TEST_F(StudentFileTest, ATabsTableIsMadeOnItsFirstShow) {
     EXPECT_FALSE(made("t_parents"));
     EXPECT_FALSE(made("t_groups"));
     EXPECT_FALSE(made("t_history"));
-    EXPECT_EQ(file.t_groups, nullptr);
+    EXPECT_EQ(file.findChild<ui::components::DataTable*>(QStringLiteral("t_groups")), nullptr);
     bring(file, StudentFile::GROUPS_TAB);
     EXPECT_TRUE(made("t_groups"));
-    EXPECT_EQ(file.t_groups->model->rowCount(), 1);
+    EXPECT_EQ(table(file, "t_groups")->model->rowCount(), 1);
     EXPECT_FALSE(made("t_history"));
 }
 
@@ -292,8 +306,8 @@ TEST_F(StudentFileTest, TheBillingColumnsAreInViewInArabic) {
     file.show();
     bring(file, StudentFile::BILLING_TAB);
     settle();
-    const auto* header = file.t_dues->view->horizontalHeader();
-    const int due_date = 6, width = file.t_dues->view->viewport()->width();
+    const auto* header = table(file, "t_dues")->view->horizontalHeader();
+    const int due_date = 6, width = table(file, "t_dues")->view->viewport()->width();
     EXPECT_EQ(header->model()->headerData(due_date, Qt::Horizontal).toString(), tr("finance.due_date"));
     EXPECT_GE(header->sectionViewportPosition(due_date), 0);
     EXPECT_LE(header->sectionViewportPosition(due_date) + header->sectionSize(due_date), width);

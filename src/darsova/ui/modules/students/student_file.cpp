@@ -12,6 +12,7 @@
 #include "darsova/services/registrations/enrolments.h"
 #include "darsova/services/students/reads.h"
 #include "darsova/services/students/students.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
@@ -161,7 +162,8 @@ StudentFile::StudentFile(components::AppContext& ctx_, Id eleve_id_, QWidget* pa
     info_table->setLayoutDirection(i18n::is_rtl() ? Qt::RightToLeft : Qt::LeftToRight);
     column(INFO_TAB)->addWidget(info_table);
 
-    cancel_button = new QPushButton(i18n::tr("registrations.cancel"));
+    cancel_button =
+        components::own_name(new QPushButton(i18n::tr("registrations.cancel")), "student_file_cancel");
     cancel_button->setObjectName(QStringLiteral("Danger"));
     components::allow(cancel_button, ctx.actor.can(perm::INSCRIPTIONS_ANNULER));
     connect(cancel_button, &QPushButton::clicked, this,
@@ -180,7 +182,7 @@ void StudentFile::section_built(int section) {
         {PAYMENTS_TAB, &t_payments}, {HISTORY_TAB, &t_history}};
     for (const auto& [at, member] : names)
         if (at == section) *member = table(section);
-    if (section == BILLING_TAB) balance_lbl = note(section);
+    if (section == BILLING_TAB) balance_lbl = components::own_name(note(section), "student_balance");
 }
 
 bool StudentFile::read_head() {

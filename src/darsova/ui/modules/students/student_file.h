@@ -19,20 +19,6 @@ class StudentFile : public components::PersonFile {
   public:
     StudentFile(components::AppContext& ctx, std::int64_t eleve_id, QWidget* parent = nullptr);
 
-    const std::int64_t eleve_id;
-
-    QTableWidget* info_table = nullptr;
-    components::DataTable* t_parents = nullptr;
-    components::DataTable* t_annual = nullptr;
-    components::DataTable* t_groups = nullptr;
-    components::DataTable* t_presence = nullptr;
-    components::DataTable* t_transport = nullptr;
-    QLabel* balance_lbl = nullptr;
-    components::DataTable* t_dues = nullptr;
-    components::DataTable* t_payments = nullptr;
-    components::DataTable* t_history = nullptr;
-    QPushButton* cancel_button = nullptr;
-
     // Tab indexes.
     enum Tab {
         INFO_TAB = 0,
@@ -52,6 +38,23 @@ class StudentFile : public components::PersonFile {
     void cancel_group();
 
   private:
+    const std::int64_t eleve_id;
+    // Tests and benchmarks find the widgets by name: the tables by their members' names
+    // ("t_groups"), each made when its tab is first read, the information table "InfoTable", the
+    // billing tab's balance (the theme's "Info") by its own name "student_balance" and the cancel
+    // button (the theme's "Danger") by "student_file_cancel".
+    QTableWidget* info_table = nullptr;
+    components::DataTable* t_parents = nullptr;
+    components::DataTable* t_annual = nullptr;
+    components::DataTable* t_groups = nullptr;
+    components::DataTable* t_presence = nullptr;
+    components::DataTable* t_transport = nullptr;
+    QLabel* balance_lbl = nullptr;
+    components::DataTable* t_dues = nullptr;
+    components::DataTable* t_payments = nullptr;
+    components::DataTable* t_history = nullptr;
+    QPushButton* cancel_button = nullptr;
+
     QString student_name;  // as the heading last read it, for the questions that name the student
     // Reads the student (title, heading, information tab, whether transport is shown).
     bool read_head() override;
