@@ -158,7 +158,7 @@ void BM_ImportReading(benchmark::State& state) {
     }
     ui::students::ImportStudentsDialog dialog(context());
     dialog.show();
-    auto* choose = dialog.findChild<QPushButton*>(QStringLiteral("Primary"));
+    auto* choose = named_widget<QPushButton>(dialog, "import_choose");
     window_blocked(
         state, "window blocked by reading a 1,500-line import file", [&] { return choose; }, file);
 }
@@ -180,9 +180,9 @@ void BM_ImportCommit(benchmark::State& state) {
         ++round;
         dialog = std::make_unique<ui::students::ImportStudentsDialog>(context());
         dialog->show();
-        dialog->findChild<QPushButton*>(QStringLiteral("Primary"))->click();
+        named_widget<QPushButton>(*dialog, "import_choose")->click();
         uc::wait_for_background();
-        return dialog->confirm;
+        return named_widget<QPushButton>(*dialog, "import_confirm");
     };
     try {
         window_blocked(state, "window blocked by committing a 1,500-line import file", prepare, file);

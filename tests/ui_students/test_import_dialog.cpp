@@ -19,6 +19,7 @@
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/students/import_students_dialog.h"
+#include "import_view.h"
 #include "students_support.h"
 
 namespace darsova::testing {
@@ -46,19 +47,19 @@ class ImportDialogTest : public StudentScreenTest {
     // Chooses the file through the dialog's own button.
     void choose(ImportStudentsDialog& dlg, const std::optional<QString>& path) {
         prompts.answer_file(path);
-        dlg.findChild<QPushButton*>(QStringLiteral("Primary"))->click();
+        import_view(dlg).pick->click();
         ui::components::wait_for_background();  // the file is read off the window's thread
     }
     static std::vector<QStringList> shown(const ImportStudentsDialog& dlg) {
-        return dlg.table->rows_for_export().second;
+        return import_view(dlg).table->rows_for_export().second;
     }
     // The shown rectangle of a line's cell in the preview.
     static QRect cell(const ImportStudentsDialog& dlg, int line, int column) {
-        const auto* proxy = dlg.table->proxy;
+        const auto* table = import_view(dlg).table;
+        const auto* proxy = table->proxy;
         for (int r = 0; r < proxy->rowCount(); ++r) {
             const QModelIndex index = proxy->index(r, column);
-            if (index.data(ui::components::ID_ROLE).toInt() == line)
-                return dlg.table->view->visualRect(index);
+            if (index.data(ui::components::ID_ROLE).toInt() == line) return table->view->visualRect(index);
         }
         ADD_FAILURE() << "no line " << line;
         return {};
@@ -66,7 +67,7 @@ class ImportDialogTest : public StudentScreenTest {
     // The tooltip shown over a line's cell.
     static QString tooltip(const ImportStudentsDialog& dlg, int line, int column) {
         QToolTip::hideText();
-        QWidget* viewport = dlg.table->view->viewport();
+        QWidget* viewport = import_view(dlg).table->view->viewport();
         const QPoint at = cell(dlg, line, column).center();
         QHelpEvent event(QEvent::ToolTip, at, viewport->mapToGlobal(at));
         QCoreApplication::sendEvent(viewport, &event);
@@ -91,16 +92,17 @@ const QByteArray kWindowsCsv = QByteArray("nom;prenom;sexe;naissance;quartier;tr
 TEST_F(ImportDialogTest, WindowsCsvIsPreviewedDecodedAndOnlyItsValidLineIsCreated) {
     const QString path = file("eleves.csv", kWindowsCsv);
     ImportStudentsDialog dlg(ctx);
+    const auto v = import_view(dlg);
     EXPECT_EQ(dlg.windowTitle(), tr("students.import_title"));
-    EXPECT_EQ(dlg.summary->text(), tr("students.import_hint"));
-    EXPECT_FALSE(dlg.confirm->isEnabled());
+    EXPECT_EQ(v.summary->text(), tr("students.import_hint"));
+    EXPECT_FALSE(v.confirm->isEnabled());
 
     choose(dlg, path);
     ASSERT_EQ(prompts.count(PromptKind::OpenFile), 1);
     EXPECT_EQ(prompts.calls(PromptKind::OpenFile).at(0).title, tr("students.import_choose_file"));
     EXPECT_EQ(prompts.calls(PromptKind::OpenFile).at(0).extra,
               QStringLiteral("Excel / CSV (*.xlsx *.xlsm *.csv *.txt)"));
-    EXPECT_EQ(dlg.file_label->text(), path);
+    EXPECT_EQ(v.file_label->text(), path);
     const auto rows = shown(dlg);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0],
@@ -111,12 +113,12 @@ TEST_F(ImportDialogTest, WindowsCsvIsPreviewedDecodedAndOnlyItsValidLineIsCreate
     EXPECT_TRUE(rows[1][7].contains(QStringLiteral("sexe absent ou inconnu"))) << rows[1][7].toStdString();
     EXPECT_TRUE(rows[1][7].contains(QStringLiteral("quartier inconnu : Inconnu")))
         << rows[1][7].toStdString();
-    EXPECT_EQ(dlg.summary->text(), summary(1, 1));
-    EXPECT_TRUE(dlg.confirm->isEnabled());
+    EXPECT_EQ(v.summary->text(), summary(1, 1));
+    EXPECT_TRUE(v.confirm->isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES"), 0);  // the preview writes nothing
 
-    dlg.confirm->click();
+    v.confirm->click();
     // The commit runs off the window's thread: the dialog waits for it to be handed back.
     EXPECT_TRUE(ui::components::background_running());
     EXPECT_NE(dlg.result(), QDialog::Accepted);
@@ -138,11 +140,12 @@ TEST_F(ImportDialogTest, TheCurrentRefusedLineShowsItsReasonsWholeIsolatedInArab
     for (const char* lang : {"fr", "ar"}) {
         i18n::set_language(QString::fromLatin1(lang));
         ImportStudentsDialog dlg(ctx);
+        const auto v = import_view(dlg);
         choose(dlg, path);
-        dlg.table->select_id(2);
-        EXPECT_TRUE(dlg.line_reasons->text().isEmpty()) << lang;  // a valid line has none
-        dlg.table->select_id(3);
-        const QString text = dlg.line_reasons->text();
+        v.table->select_id(2);
+        EXPECT_TRUE(v.line_reasons->text().isEmpty()) << lang;  // a valid line has none
+        v.table->select_id(3);
+        const QString text = v.line_reasons->text();
         EXPECT_TRUE(text.contains(QStringLiteral("sexe absent ou inconnu"))) << lang;
         // French texts of the checks read left to right inside an Arabic line.
         EXPECT_EQ(text.contains(QChar(0x2066) + QStringLiteral("sexe absent ou inconnu") + QChar(0x2069)),
@@ -156,14 +159,15 @@ TEST_F(ImportDialogTest, TheCurrentRefusedLineShowsItsReasonsWholeIsolatedInArab
 // reasons are the tooltip of its cells, whole.
 TEST_F(ImportDialogTest, RefusedLinesAreTintedAndTheirReasonsShownWhole) {
     ImportStudentsDialog dlg(ctx);
+    const auto v = import_view(dlg);
     dlg.resize(900, 560);
     dlg.show();
     choose(dlg, file("eleves.csv", kWindowsCsv));
     QCoreApplication::processEvents();
 
-    const auto* header = dlg.table->view->horizontalHeader();
+    const auto* header = v.table->view->horizontalHeader();
     const int reasons = header->sectionSize(7);
-    EXPECT_GE(reasons * 10, dlg.table->view->viewport()->width() * 4) << reasons;
+    EXPECT_GE(reasons * 10, v.table->view->viewport()->width() * 4) << reasons;
     for (int c = 0; c < 7; ++c) EXPECT_GT(reasons, header->sectionSize(c)) << c;
 
     EXPECT_EQ(tooltip(dlg, 2, 1), QString());  // an accepted line has none
@@ -172,7 +176,7 @@ TEST_F(ImportDialogTest, RefusedLinesAreTintedAndTheirReasonsShownWhole) {
     EXPECT_TRUE(shown.contains(QStringLiteral("quartier inconnu : Inconnu"))) << shown.toStdString();
     EXPECT_EQ(tooltip(dlg, 3, 7), shown);
 
-    const QImage image = dlg.table->view->viewport()->grab().toImage();
+    const QImage image = v.table->view->viewport()->grab().toImage();
     const auto background = [&](int line) {
         const QRect r = cell(dlg, line, 1);
         return image.pixelColor(r.left() + 2, r.top() + 2);
@@ -188,7 +192,8 @@ TEST_F(ImportDialogTest, TheHintNamesTheHeadersReadAndKeepsExtensionsLeftToRight
     for (const char* lang : {"fr", "ar"}) {
         i18n::set_language(QString::fromLatin1(lang));
         ImportStudentsDialog dlg(ctx);
-        const QString text = dlg.columns_hint->text();
+        const auto v = import_view(dlg);
+        const QString text = v.columns_hint->text();
         for (const auto& h : services::import::shown_headers()) {
             EXPECT_TRUE(text.contains(QString::fromUtf8(h.fr))) << lang << " " << h.fr;
             EXPECT_TRUE(text.contains(QString::fromUtf8(h.ar))) << lang << " " << h.ar;
@@ -196,7 +201,7 @@ TEST_F(ImportDialogTest, TheHintNamesTheHeadersReadAndKeepsExtensionsLeftToRight
         const bool arabic = QByteArray(lang) == "ar";
         for (const char* ext : {".xlsx", ".csv"}) {
             EXPECT_EQ(text.contains(QChar(i18n::LTR_OPEN) + QString::fromLatin1(ext)), arabic) << lang << ext;
-            EXPECT_FALSE(dlg.summary->text().contains(QString::fromLatin1(ext))) << lang << ext;
+            EXPECT_FALSE(v.summary->text().contains(QString::fromLatin1(ext))) << lang << ext;
         }
     }
     i18n::set_language(QStringLiteral("fr"));
@@ -206,8 +211,9 @@ TEST_F(ImportDialogTest, CancelledChoiceAndRefusedFileKeepThePreviousPreview) {
     const QString good = file("eleves.csv", kWindowsCsv);
     const QString wrong = file("autre.csv", "nom;sexe\nAlaoui;F\n");
     ImportStudentsDialog dlg(ctx);
+    const auto v = import_view(dlg);
     choose(dlg, std::nullopt);
-    EXPECT_EQ(dlg.file_label->text(), tr("students.import_no_file"));
+    EXPECT_EQ(v.file_label->text(), tr("students.import_no_file"));
     EXPECT_TRUE(shown(dlg).empty());
 
     choose(dlg, good);
@@ -217,10 +223,10 @@ TEST_F(ImportDialogTest, CancelledChoiceAndRefusedFileKeepThePreviousPreview) {
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("errors.import_columns")});
     EXPECT_EQ(prompts.count(PromptKind::Critical), 0);
     EXPECT_EQ(shown(dlg), before);
-    EXPECT_EQ(dlg.file_label->text(), good);
-    EXPECT_EQ(dlg.summary->text(), summary(1, 1));
+    EXPECT_EQ(v.file_label->text(), good);
+    EXPECT_EQ(v.summary->text(), summary(1, 1));
 
-    dlg.confirm->click();  // imports the first file
+    v.confirm->click();  // imports the first file
     ui::components::wait_for_background();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES"), 1);
@@ -228,22 +234,24 @@ TEST_F(ImportDialogTest, CancelledChoiceAndRefusedFileKeepThePreviousPreview) {
 
 TEST_F(ImportDialogTest, AFileWithoutAValidLineCannotBeImportedAndClosingWritesNothing) {
     ImportStudentsDialog dlg(ctx);
+    const auto v = import_view(dlg);
     choose(dlg, file("eleves.csv", "nom;prenom;sexe\nAlaoui;;F\nBennani;Omar;Z\n"));
     EXPECT_EQ(shown(dlg).size(), 2u);
-    EXPECT_EQ(dlg.summary->text(), summary(0, 2));
-    EXPECT_FALSE(dlg.confirm->isEnabled());
-    dlg.close_button->click();
+    EXPECT_EQ(v.summary->text(), summary(0, 2));
+    EXPECT_FALSE(v.confirm->isEnabled());
+    v.close_button->click();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES"), 0);
 }
 
 TEST_F(ImportDialogTest, ARefusalDuringTheCommitKeepsNothingAndTheDialogOpen) {
     ImportStudentsDialog dlg(ctx);
+    const auto v = import_view(dlg);
     choose(dlg, file("eleves.csv", "nom;prenom;sexe\nAlaoui;Sara;F\nBennani;Omar;M\n"));
-    ASSERT_TRUE(dlg.confirm->isEnabled());
+    ASSERT_TRUE(v.confirm->isEnabled());
     // The database changed after the preview: the second line no longer passes the service.
     dlg.rows[1].data.nom.clear();
-    dlg.confirm->click();
+    v.confirm->click();
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
     EXPECT_EQ(prompts.count(PromptKind::Info), 0);
@@ -255,12 +263,13 @@ TEST_F(ImportDialogTest, ARefusalDuringTheCommitKeepsNothingAndTheDialogOpen) {
 TEST_F(ImportDialogTest, APreviewLineNeedingAPermissionTheUserLacksIsRefusedBeforeTheCommit) {
     auto limited = context({"eleves.creer"});
     ImportStudentsDialog dlg(limited);
+    const auto v = import_view(dlg);
     choose(dlg, file("eleves.csv",
                      "nom;prenom;sexe;cin_parent;nom_parent;prenom_parent;telephone_parent\n"
                      "Alaoui;Sara;F;AB1;Alaoui;Karim;0611\n"
                      "Bennani;Omar;M;;;;\n"));
-    EXPECT_EQ(dlg.summary->text(), summary(1, 1));
-    dlg.confirm->click();
+    EXPECT_EQ(v.summary->text(), summary(1, 1));
+    v.confirm->click();
     ui::components::wait_for_background();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES"), 1);

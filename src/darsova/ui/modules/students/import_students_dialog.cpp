@@ -20,6 +20,7 @@
 #include "darsova/services/students/reads.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
@@ -95,10 +96,11 @@ ImportStudentsDialog::ImportStudentsDialog(components::AppContext& ctx_, QWidget
     auto* lay = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    pick = components::primary_button(i18n::tr("students.import_choose_file"));
+    pick = components::own_name(components::primary_button(i18n::tr("students.import_choose_file")),
+                                "import_choose");
     connect(pick, &QPushButton::clicked, this, [this] { components::guarded(this, [this] { choose(); }); });
     top->addWidget(pick);
-    file_label = new QLabel(i18n::tr("students.import_no_file"));
+    file_label = components::own_name(new QLabel(i18n::tr("students.import_no_file")), "import_file");
     file_label->setObjectName(QStringLiteral("Muted"));
     // A long path must not widen the dialog: it is cut by the label's width, and shown whole in
     // the tooltip.
@@ -106,7 +108,7 @@ ImportStudentsDialog::ImportStudentsDialog(components::AppContext& ctx_, QWidget
     top->addWidget(file_label, 1);
     lay->addLayout(top);
 
-    summary = new QLabel(i18n::tr("students.import_hint"));
+    summary = components::own_name(new QLabel(i18n::tr("students.import_hint")), "import_summary");
     summary->setObjectName(QStringLiteral("Info"));
     summary->setWordWrap(true);
     lay->addWidget(summary);
@@ -122,6 +124,7 @@ ImportStudentsDialog::ImportStudentsDialog(components::AppContext& ctx_, QWidget
           services::import::shown_header_list(lang == QLatin1String("ar") ? QStringLiteral("fr")
                                                                           : QStringLiteral("ar"))}}));
     columns_hint->setObjectName(QStringLiteral("Muted"));
+    components::own_name(columns_hint, "import_columns_hint");
     columns_hint->setWordWrap(true);
     lay->addWidget(columns_hint);
 
@@ -132,7 +135,7 @@ ImportStudentsDialog::ImportStudentsDialog(components::AppContext& ctx_, QWidget
     lay->addWidget(table, 1);
     // The reasons of a refused line can be longer than their column: the current line's are
     // shown whole here.
-    line_reasons = new QLabel;
+    line_reasons = components::own_name(new QLabel, "import_line_reasons");
     line_reasons->setObjectName(QStringLiteral("Muted"));
     line_reasons->setWordWrap(true);
     lay->addWidget(line_reasons);
@@ -148,8 +151,8 @@ ImportStudentsDialog::ImportStudentsDialog(components::AppContext& ctx_, QWidget
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    confirm = components::primary_button(i18n::tr("students.import_confirm"));
-    confirm->setObjectName(QStringLiteral("Primary"));
+    confirm = components::own_name(components::primary_button(i18n::tr("students.import_confirm")),
+                                   "import_confirm");
     confirm->setEnabled(false);
     connect(confirm, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { commit(); }); });

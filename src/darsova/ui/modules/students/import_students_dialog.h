@@ -29,17 +29,8 @@ class ImportStudentsDialog : public QDialog {
     // when at least one line is valid.
     void fill();
 
-    components::AppContext& ctx;
     // The checked lines of the last file read successfully.
     std::vector<services::import::ImportRow> rows;
-    QPushButton* pick = nullptr;
-    QLabel* file_label = nullptr;
-    QLabel* summary = nullptr;
-    QLabel* columns_hint = nullptr;  // the extensions and the headers read, in both languages
-    components::DataTable* table = nullptr;
-    QLabel* line_reasons = nullptr;  // the reasons of the current line, when it is refused
-    QPushButton* confirm = nullptr;
-    QPushButton* close_button = nullptr;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -50,6 +41,20 @@ class ImportStudentsDialog : public QDialog {
     void commit();
 
   private:
+    components::AppContext& ctx;
+    // Tests and benchmarks find the widgets by name. Those the style sheet paints by a theme name
+    // carry their own: "import_choose" and "import_confirm" (both "Primary"), "import_file",
+    // "import_columns_hint" and "import_line_reasons" ("Muted"), "import_summary" ("Info"); the
+    // preview is "ImportPreview", the close button "CloseButton".
+    QPushButton* pick = nullptr;
+    QLabel* file_label = nullptr;
+    QLabel* summary = nullptr;
+    QLabel* columns_hint = nullptr;  // the extensions and the headers read, in both languages
+    components::DataTable* table = nullptr;
+    QLabel* line_reasons = nullptr;  // the reasons of the current line, when it is refused
+    QPushButton* confirm = nullptr;
+    QPushButton* close_button = nullptr;
+
     // Narrows the other columns, when they would take more than about half of the table, so that
     // the reasons' column (the last, stretched) has room.
     void fit_columns();
