@@ -11,6 +11,7 @@
 #include "darsova/services/students/students.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/parents/parent_form.h"
+#include "parent_form_view.h"
 #include "registrations_support.h"
 #include "support/actors.h"
 
@@ -45,10 +46,11 @@ TEST_F(ParentFormTest, OpensFilledAndMarksOnlyTheRequiredRows) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ParentForm form(ctx, id);
-    EXPECT_EQ(form.fields.at("nom")->text(), QStringLiteral("Alaoui"));
-    EXPECT_EQ(form.fields.at("cin")->text(), QStringLiteral("AB123"));
-    EXPECT_EQ(form.fields.at("telephone2")->text(), QStringLiteral("0700000000"));
-    EXPECT_TRUE(form.save_button->isEnabled());
+    const auto v = parent_form_view(form);
+    EXPECT_EQ(v.field("nom")->text(), QStringLiteral("Alaoui"));
+    EXPECT_EQ(v.field("cin")->text(), QStringLiteral("AB123"));
+    EXPECT_EQ(v.field("telephone2")->text(), QStringLiteral("0700000000"));
+    EXPECT_TRUE(v.save_button->isEnabled());
     QStringList marked;
     for (auto* label : form.findChildren<QLabel*>())
         if (label->text().endsWith(" *")) marked << label->text();
@@ -64,11 +66,12 @@ TEST_F(ParentFormTest, SavesTheRecordAsTheServiceNormalisesIt) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ParentForm form(ctx, id);
-    form.fields.at("nom")->setText(QStringLiteral("  Alami "));
-    form.fields.at("cin")->setText(QStringLiteral("cd 45 6"));
-    form.fields.at("telephone2")->clear();
-    form.info->setPlainText(QStringLiteral("\n appeler le soir \n"));
-    form.save_button->click();
+    const auto v = parent_form_view(form);
+    v.field("nom")->setText(QStringLiteral("  Alami "));
+    v.field("cin")->setText(QStringLiteral("cd 45 6"));
+    v.field("telephone2")->clear();
+    v.info->setPlainText(QStringLiteral("\n appeler le soir \n"));
+    v.save_button->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     const auto p = stored(id);
     EXPECT_EQ(p.nom, QStringLiteral("Alami"));
@@ -94,13 +97,14 @@ TEST_F(ParentFormTest, RefusalsKeepTheFormOpenAndWriteNothing) {
     for (const Case& c : cases) {
         ScriptedPrompts prompts;
         ParentForm form(ctx, id);
-        form.fields.at(c.field)->setText(c.value);
+        const auto v = parent_form_view(form);
+        v.field(c.field)->setText(c.value);
         // A blank telephone is reported only after a blank name.
-        if (QLatin1String(c.field) == QLatin1String("nom")) form.fields.at("telephone")->clear();
-        form.save_button->click();
+        if (QLatin1String(c.field) == QLatin1String("nom")) v.field("telephone")->clear();
+        v.save_button->click();
         EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{c.message}) << c.field;
         EXPECT_NE(form.result(), QDialog::Accepted);
-        EXPECT_EQ(form.fields.at(c.field)->text(), c.value);
+        EXPECT_EQ(v.field(c.field)->text(), c.value);
     }
     const auto p = stored(id);
     EXPECT_EQ(p.nom, QStringLiteral("Alaoui"));
@@ -113,13 +117,14 @@ TEST_F(ParentFormTest, AfterAFailedReadSaveStaysDisabledAndNothingIsErased) {
     auto ctx = context(every_permission());
     write([](db::Session& s) { s.exec("ALTER TABLE PARENTS RENAME TO GONE"); });
     ParentForm form(ctx, id);
+    const auto v = parent_form_view(form);
     write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO PARENTS"); });
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
-    EXPECT_FALSE(form.save_button->isEnabled());
-    EXPECT_FALSE(form.save_button->isHidden());
-    form.fields.at("nom")->setText(QStringLiteral("Autre"));
-    form.fields.at("prenom")->setText(QStringLiteral("Nom"));
-    form.fields.at("telephone")->setText(QStringLiteral("0611"));
+    EXPECT_FALSE(v.save_button->isEnabled());
+    EXPECT_FALSE(v.save_button->isHidden());
+    v.field("nom")->setText(QStringLiteral("Autre"));
+    v.field("prenom")->setText(QStringLiteral("Nom"));
+    v.field("telephone")->setText(QStringLiteral("0611"));
     emit form.findChild<QDialogButtonBox*>()->accepted();  // Enter or a click that gets through
     EXPECT_NE(form.result(), QDialog::Accepted);
     const auto p = stored(id);

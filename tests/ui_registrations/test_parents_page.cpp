@@ -12,6 +12,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/parents/parent_form.h"
 #include "darsova/ui/modules/parents/parents_page.h"
+#include "parent_form_view.h"
 #include "parents_view.h"
 #include "registrations_support.h"
 #include "support/actors.h"
@@ -110,8 +111,9 @@ TEST_F(ParentsPageTest, EditFollowsThePermissionAndASaveShowsAtOnce) {
         auto* form = qobject_cast<ui::parents::ParentForm*>(w);
         ASSERT_TRUE(form);
         opened = true;
-        form->fields.at("nom")->setText(QStringLiteral("Amrani"));
-        form->save_button->click();
+        const auto f = parent_form_view(*form);
+        f.field("nom")->setText(QStringLiteral("Amrani"));
+        f.save_button->click();
     });
     v.btn_edit->click();
     EXPECT_TRUE(opened);

@@ -14,6 +14,7 @@
 #include "darsova/ui/modules/parents/parents_page.h"
 #include "shell_support.h"
 #include "support/statement_count.h"
+#include "ui_registrations/parent_form_view.h"
 #include "ui_registrations/parents_view.h"
 
 namespace darsova::testing {
@@ -57,8 +58,9 @@ TEST_F(FrameReloadTest, ASaveInADialogReadsThePageOnce) {
             auto* form = qobject_cast<ui::parents::ParentForm*>(dialog);
             ASSERT_TRUE(form);
             QApplication::setActiveWindow(form);
-            form->fields.at(QStringLiteral("nom"))->setText(name);
-            form->save_button->click();
+            const auto f = parent_form_view(*form);
+            f.field(QStringLiteral("nom"))->setText(name);
+            f.save_button->click();
             if (c.back_before_announced) {
                 QApplication::setActiveWindow(&w);
                 settle();

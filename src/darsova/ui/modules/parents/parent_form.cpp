@@ -6,6 +6,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/students/reads.h"
 #include "darsova/services/students/students.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 
@@ -51,7 +52,7 @@ ParentForm::ParentForm(components::AppContext& context, std::int64_t id, QWidget
     form->addRow(i18n::tr("students.info"), info);
     layout->addLayout(form);
 
-    save_button = state.save_bar(this, layout, [this] { save(); });
+    save_button = components::own_name(state.save_bar(this, layout, [this] { save(); }), "parent_form_save");
 
     load();
 }

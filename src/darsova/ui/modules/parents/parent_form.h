@@ -19,18 +19,18 @@ class ParentForm : public QDialog {
   public:
     ParentForm(components::AppContext& ctx, std::int64_t parent_id, QWidget* parent = nullptr);
 
-    components::AppContext& ctx;
-    std::int64_t parent_id;
-    // The eight one-line fields by column name ("nom", "prenom", "cin", "telephone", ...), each
-    // also the field's object name.
-    std::map<QString, QLineEdit*> fields;
-    QPlainTextEdit* info = nullptr;  // "informations"
-    QPushButton* save_button = nullptr;
-
     void save();
 
   private:
     void load();
+
+    components::AppContext& ctx;
+    std::int64_t parent_id;
+    // Tests find the widgets by name. The eight one-line fields by column name ("nom", "prenom",
+    // "cin", "telephone", ...), each also the field's object name.
+    std::map<QString, QLineEdit*> fields;
+    QPlainTextEdit* info = nullptr;      // "informations"
+    QPushButton* save_button = nullptr;  // "Primary" (the theme's), own name "parent_form_save"
 
     components::FormState state;
 };
