@@ -28,6 +28,11 @@ class ContractDialog : public QDialog {
     // What Save sends (the start date is checked before).
     services::drivers::ContractData data() const;
 
+  public slots:
+    void save();
+
+  private:
+    // The fields carry the names of the columns they fill ("type_contrat", "date_debut"...).
     components::AppContext& ctx;
     std::int64_t driver_id;
     std::optional<std::int64_t> parent_contract;
@@ -40,9 +45,6 @@ class ContractDialog : public QDialog {
     QLineEdit* notes = nullptr;
     QPushButton* save_button = nullptr;
     components::FormState state;
-
-  public slots:
-    void save();
 };
 
 }  // namespace darsova::ui::drivers
