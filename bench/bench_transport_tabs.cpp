@@ -6,6 +6,7 @@
 // Between two timed visits the groups tab is brought back to the front, untimed.
 #include <benchmark/benchmark.h>
 
+#include <QTabWidget>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/transport/transport_page.h"
 #include "declared_row.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
@@ -43,17 +45,20 @@ OpenedTransport open_transport() {
     return out;
 }
 
-// Times the tab held in `tab` brought to the front, the groups tab in front before each visit.
-void time_tab_visits(benchmark::State& state, QWidget* TransportPage::*tab) {
+// Times the tab named `tab` brought to the front, the groups tab in front before each visit.
+void time_tab_visits(benchmark::State& state, const char* tab) {
     auto opened = open_transport();
     auto& window = *opened.window;
-    TransportPage& page = *opened.page;
+    const TransportPage& page = *opened.page;
+    auto* tabs = named_widget<QTabWidget>(page, "transport_tabs");
+    QWidget* groups = named_widget<QWidget>(page, "transport_tab_groups");
+    QWidget* timed = named_widget<QWidget>(page, tab);
     for (auto _ : state) {
         state.PauseTiming();
-        bring_tab_to_front(window, page.tabs, page.groups_tab);
+        bring_tab_to_front(window, tabs, groups);
         state.ResumeTiming();
         const auto started = std::chrono::steady_clock::now();
-        bring_tab_to_front(window, page.tabs, page.*tab);
+        bring_tab_to_front(window, tabs, timed);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
@@ -63,7 +68,7 @@ void time_tab_visits(benchmark::State& state, QWidget* TransportPage::*tab) {
 void BM_VehiclesTab(benchmark::State& state) {
     ui::components::ScriptedPrompts prompts;
     try {
-        time_tab_visits(state, &TransportPage::vehicles_tab);
+        time_tab_visits(state, "transport_tab_vehicles");
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
@@ -75,7 +80,7 @@ void BM_VehiclesTab(benchmark::State& state) {
 void BM_AlertsTab(benchmark::State& state) {
     ui::components::ScriptedPrompts prompts;
     try {
-        time_tab_visits(state, &TransportPage::alerts_tab);
+        time_tab_visits(state, "transport_tab_alerts");
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;

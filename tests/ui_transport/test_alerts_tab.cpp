@@ -10,6 +10,7 @@
 #include "darsova/ui/modules/transport/alerts_tab.h"
 #include "fleet_support.h"
 #include "support/actors.h"
+#include "transport_view.h"
 
 namespace darsova::testing::fleet_ui {
 namespace {
@@ -19,7 +20,7 @@ using ui::transport::AlertsTab;
 class AlertsTabTest : public FleetScreenTest {
   protected:
     static std::vector<QStringList> shown(const AlertsTab& tab) {
-        return tab.table->rows_for_export().second;
+        return alerts_view(tab).table->rows_for_export().second;
     }
     // A driver whose verified licence expired three days before today (01/10/2024), one without a
     // licence whose name holds markup, and an archived one without a licence (no alert).
@@ -39,8 +40,9 @@ TEST_F(AlertsTabTest, NoAlertShowsTheInformationStyleAndAnEmptyList) {
     auto ctx = context(every_permission());
     AlertsTab tab(ctx);
     tab.refresh();
-    EXPECT_EQ(tab.summary->text(), i18n::tr("transport.no_alert"));
-    EXPECT_EQ(tab.summary->objectName(), QStringLiteral("Info"));
+    const auto view = alerts_view(tab);
+    EXPECT_EQ(view.summary->text(), i18n::tr("transport.no_alert"));
+    EXPECT_EQ(view.summary->objectName(), QStringLiteral("Info"));
     EXPECT_TRUE(shown(tab).empty());
     EXPECT_TRUE(prompts.calls().empty());
 }
@@ -52,14 +54,15 @@ TEST_F(AlertsTabTest, AlertsInTheServiceOrderWithNamesShownAsTyped) {
     AlertsTab tab(ctx);
     tab.refresh();
     const auto rows = shown(tab);
+    const auto view = alerts_view(tab);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (QStringList{i18n::tr("transport.alert_PERMIS_EXPIRE"), "Bennani Omar", "28/09/2024",
                                     "-3", "P-77"}));
     EXPECT_EQ(rows[1],
               (QStringList{i18n::tr("transport.alert_PERMIS_ABSENT"), "<b>Ali</b> Omar", "", "", ""}));
-    EXPECT_EQ(tab.summary->text(), i18n::tr("transport.alerts_summary", {{"n", 2}}));
-    EXPECT_EQ(tab.summary->objectName(), QStringLiteral("Alert"));
-    EXPECT_EQ(tab.summary->textFormat(), Qt::PlainText);
+    EXPECT_EQ(view.summary->text(), i18n::tr("transport.alerts_summary", {{"n", 2}}));
+    EXPECT_EQ(view.summary->objectName(), QStringLiteral("Alert"));
+    EXPECT_EQ(view.summary->textFormat(), Qt::PlainText);
 }
 
 TEST_F(AlertsTabTest, WithoutSensitiveDataNothingIsReadAndNothingPrints) {
@@ -69,17 +72,18 @@ TEST_F(AlertsTabTest, WithoutSensitiveDataNothingIsReadAndNothingPrints) {
     AlertsTab tab(ctx);
     const auto count = statements_counted([&] { tab.refresh(); });
     EXPECT_EQ(count.run, 0);
-    EXPECT_EQ(tab.summary->text(),
+    const auto view = alerts_view(tab);
+    EXPECT_EQ(view.summary->text(),
               i18n::tr("errors.permission_denied",
                        {{"permission", QStringLiteral("chauffeurs.donnees_sensibles")}}));
     EXPECT_TRUE(shown(tab).empty());
-    EXPECT_FALSE(tab.btn_print->isEnabled());
+    EXPECT_FALSE(view.btn_print->isEnabled());
 
     auto reader = context(every_permission_but({"documents.voir"}));
     AlertsTab seen(reader);
     seen.refresh();
     EXPECT_EQ(shown(seen).size(), 2u);
-    EXPECT_FALSE(seen.btn_print->isEnabled());
+    EXPECT_FALSE(alerts_view(seen).btn_print->isEnabled());
 }
 
 TEST_F(AlertsTabTest, PrintWritesThePdfUnderAForcedSuffixAndOpensIt) {
@@ -88,14 +92,15 @@ TEST_F(AlertsTabTest, PrintWritesThePdfUnderAForcedSuffixAndOpensIt) {
     auto ctx = context(every_permission());
     AlertsTab tab(ctx);
     tab.refresh();
-    tab.table->search->setText(QStringLiteral("Bennani"));  // a filter does not narrow the document
+    const auto view = alerts_view(tab);
+    view.table->search->setText(QStringLiteral("Bennani"));  // a filter does not narrow the document
     prompts.answer_file(std::nullopt);
-    tab.btn_print->click();
+    view.btn_print->click();
     EXPECT_EQ(audit_rows("IMPRESSION", "CHAUFFEURS"), 0);
 
     const QString typed = data_->path() + QStringLiteral("/alertes.bat");
     prompts.answer_file(typed);
-    tab.btn_print->click();
+    view.btn_print->click();
     ui::components::wait_for_background();
     const auto asked = prompts.calls(PromptKind::SaveFile);
     ASSERT_EQ(asked.size(), 2u);

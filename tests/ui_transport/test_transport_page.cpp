@@ -8,6 +8,7 @@
 #include "groups_support.h"
 #include "groups_view.h"
 #include "support/statement_count.h"
+#include "transport_view.h"
 
 namespace darsova::testing::groups_ui {
 namespace {
@@ -23,27 +24,28 @@ TEST_F(TransportPageTest, TabsInOrderAndOnlyTheTabInFrontIsRead) {
     EXPECT_EQ(statements_run([&] { TransportPage built(ctx); }), 0);  // built without reading
 
     TransportPage page(ctx);
+    const auto view = transport_view(page);
     const QStringList titles =
         i18n::tr_all({"transport.tab_groups", "transport.tab_drivers", "transport.tab_vehicles",
                       "transport.tab_alerts", "transport.tab_circuits"});
-    ASSERT_EQ(page.tabs->count(), titles.size());
-    for (int i = 0; i < titles.size(); ++i) EXPECT_EQ(page.tabs->tabText(i), titles[i]);
+    ASSERT_EQ(view.tabs->count(), titles.size());
+    for (int i = 0; i < titles.size(); ++i) EXPECT_EQ(view.tabs->tabText(i), titles[i]);
     // A stand-in keeps its place, disabled; a screen of this build is enabled.
-    for (QWidget* tab : {page.vehicles_tab, page.alerts_tab, page.circuits_tab}) {
-        const int index = page.tabs->indexOf(tab);
+    for (QWidget* tab : {view.vehicles_tab, view.alerts_tab, view.circuits_tab}) {
+        const int index = view.tabs->indexOf(tab);
         if (page.content<QWidget>(tab)) continue;  // replaced by its screen
-        EXPECT_FALSE(page.tabs->isTabEnabled(index));
-        EXPECT_EQ(page.tabs->tabToolTip(index), i18n::tr("common.module_pending"));
+        EXPECT_FALSE(view.tabs->isTabEnabled(index));
+        EXPECT_EQ(view.tabs->tabToolTip(index), i18n::tr("common.module_pending"));
     }
 
     page.refresh();
     ASSERT_NE(page.groups(), nullptr);
     EXPECT_EQ(groups_tab_view(*page.groups()).table->rows_for_export().second.size(), 1u);
-    EXPECT_FALSE(static_cast<ui::components::LazyTab*>(page.drivers_tab)->built());
+    EXPECT_FALSE(view.drivers_tab->built());
     // Bringing the drivers tab forward builds and reads it, and leaves the groups as they were.
-    const int on_switch = statements_run([&] { page.tabs->setCurrentWidget(page.drivers_tab); });
+    const int on_switch = statements_run([&] { view.tabs->setCurrentWidget(view.drivers_tab); });
     EXPECT_GT(on_switch, 0);
-    EXPECT_TRUE(static_cast<ui::components::LazyTab*>(page.drivers_tab)->built());
+    EXPECT_TRUE(view.drivers_tab->built());
     EXPECT_EQ(prompts.count(PromptKind::Critical), 0);
 }
 

@@ -3,11 +3,14 @@
 // manage transport, and a reload in a fixed number of statements.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "darsova/database/base.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/modules/transport/vehicles_tab.h"
 #include "fleet_support.h"
 #include "support/actors.h"
+#include "transport_view.h"
 
 namespace darsova::testing::fleet_ui {
 namespace {
@@ -17,7 +20,7 @@ using ui::transport::VehiclesTab;
 class VehiclesTabTest : public FleetScreenTest {
   protected:
     static std::vector<QStringList> shown(const VehiclesTab& tab) {
-        return tab.table->rows_for_export().second;
+        return vehicles_view(tab).table->rows_for_export().second;
     }
     QPushButton* status_button(const VehiclesTab& tab, const char* code) {
         return tab.findChild<QPushButton*>(QStringLiteral("vehicles_set_") + QLatin1String(code));
@@ -61,10 +64,11 @@ TEST_F(VehiclesTabTest, StatusButtonChangesTheSelectedVehicleAndKeepsItSelected)
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("transport.select_row")});
     EXPECT_EQ(audit_rows("STATUT", "VEHICULES"), 0);
 
-    tab.table->select_id(id);
+    const auto view = vehicles_view(tab);
+    view.table->select_id(id);
     status_button(tab, "MAINTENANCE")->click();
     EXPECT_EQ(row<models::Vehicule>(id).statut, QStringLiteral("MAINTENANCE"));
-    EXPECT_EQ(tab.table->selected_id().toLongLong(), id);
+    EXPECT_EQ(view.table->selected_id().toLongLong(), id);
     EXPECT_EQ(shown(tab)[1].last(), i18n::tr("vehicles.st_MAINTENANCE"));
     // The status it already has is set, and journalled, again.
     status_button(tab, "MAINTENANCE")->click();
@@ -83,12 +87,15 @@ TEST_F(VehiclesTabTest, WithoutTheRightToManageTransportTheListShowsAndEveryButt
     VehiclesTab tab(ctx);
     tab.refresh();
     EXPECT_EQ(shown(tab).size(), 1u);
-    EXPECT_FALSE(tab.btn_new->isEnabled());
-    EXPECT_FALSE(tab.btn_edit->isEnabled());
-    ASSERT_EQ(tab.status_buttons.size(), 4u);
-    for (auto* b : tab.status_buttons) EXPECT_FALSE(b->isEnabled());
+    const auto view = vehicles_view(tab);
+    EXPECT_FALSE(view.btn_new->isEnabled());
+    EXPECT_FALSE(view.btn_edit->isEnabled());
+    const auto status_buttons =
+        tab.findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^vehicles_set_")));
+    ASSERT_EQ(status_buttons.size(), 4);
+    for (auto* b : status_buttons) EXPECT_FALSE(b->isEnabled());
     // Editing from the list (a double-click) opens nothing: no dialog is left to block the test.
-    tab.table->select_id(id);
+    view.table->select_id(id);
     tab.edit();
     EXPECT_TRUE(prompts.calls().empty());
 }

@@ -8,6 +8,7 @@
 #include "darsova/reports/driver_reports.h"
 #include "darsova/services/drivers/alerts.h"
 #include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/widgets.h"
 
@@ -24,7 +25,7 @@ const QString SENSITIVE = perm::CHAUFFEURS_DONNEES_SENSIBLES;
 
 AlertsTab::AlertsTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
     auto* layout = new QVBoxLayout(this);
-    summary = named(new QLabel(this), "Alert");
+    summary = components::own_name(named(new QLabel(this), "Alert"), "alerts_summary");
     summary->setTextFormat(Qt::PlainText);
     summary->setWordWrap(true);
     layout->addWidget(summary);

@@ -21,17 +21,19 @@ class AlertsTab : public QWidget, public Page {
     // One read of today's alerts; a failed read (shown) empties the list.
     void refresh() override;
 
-    components::AppContext& ctx;
-    QLabel* summary = nullptr;
-    components::DataTable* table = nullptr;
-    QPushButton* btn_print = nullptr;
-
   public slots:
     // Asks for the file and writes today's alerts there, whatever the table's filter or sort.
     void print_alerts();
 
   private:
     void set_summary(const QString& text, bool alert);
+
+    // Tests and the screens' tour find the widgets by their names.
+    components::AppContext& ctx;
+    // "Alert" or "Info" (the theme's, as the alerts found), own name "alerts_summary".
+    QLabel* summary = nullptr;
+    components::DataTable* table = nullptr;  // "alerts_table"
+    QPushButton* btn_print = nullptr;        // "alerts_print"
 };
 
 }  // namespace darsova::ui::transport

@@ -44,6 +44,7 @@ TransportPage::TransportPage(components::AppContext& context, QWidget* parent)
 
 QWidget* TransportPage::add_tab(components::LazyTab::Make make, const char* title) {
     auto* tab = new components::LazyTab(std::move(make), tabs);
+    tab->setObjectName(QString::fromLatin1(title).replace(QLatin1Char('.'), QLatin1Char('_')));
     tabs->addTab(tab, i18n::tr(title));
     return tab;
 }

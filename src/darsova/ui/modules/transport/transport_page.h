@@ -49,17 +49,19 @@ class TransportPage : public QWidget, public Page {
         return lazy ? lazy->content_as<T>() : nullptr;
     }
 
+  private:
+    // Adds a tab built on its first show by `make`, titled tr(title) and named after it.
+    QWidget* add_tab(components::LazyTab::Make make, const char* title);
+
+    // Tests, benchmarks and the screens' tour find the widgets by their names: the tabs are named
+    // after their title keys ("transport.tab_groups" is "transport_tab_groups").
     components::AppContext& ctx;
-    QTabWidget* tabs = nullptr;
+    QTabWidget* tabs = nullptr;  // "transport_tabs"
     QWidget* groups_tab = nullptr;
     QWidget* drivers_tab = nullptr;
     QWidget* vehicles_tab = nullptr;
     QWidget* alerts_tab = nullptr;
     QWidget* circuits_tab = nullptr;
-
-  private:
-    // Adds a tab built on its first show by `make`, titled tr(title).
-    QWidget* add_tab(components::LazyTab::Make make, const char* title);
 };
 
 }  // namespace darsova::ui::transport

@@ -26,18 +26,20 @@ class VehiclesTab : public QWidget, public Page {
     // One read of every vehicle by code; a failed read (shown) keeps the rows shown.
     void refresh() override;
 
-    components::AppContext& ctx;
-    components::DataTable* table = nullptr;
-    QPushButton* btn_new = nullptr;
-    QPushButton* btn_edit = nullptr;
-    // One per code of VEHICLE_STATUSES, in its order.
-    std::vector<QPushButton*> status_buttons;
-
   public slots:
     void new_vehicle();
     void edit();
     // Gives the selected vehicle `status`, without a question; "transport.select_row" without one.
     void set_status(const QString& status);
+
+  private:
+    // Tests, benchmarks and the screens' tour find the widgets by their names.
+    components::AppContext& ctx;
+    components::DataTable* table = nullptr;  // "vehicles_table", row identifier: the vehicle's id
+    QPushButton* btn_new = nullptr;          // "vehicles_new"
+    QPushButton* btn_edit = nullptr;         // "vehicles_edit"
+    // One per code of VEHICLE_STATUSES, in its order: "vehicles_set_<code>".
+    std::vector<QPushButton*> status_buttons;
 };
 
 }  // namespace darsova::ui::transport
