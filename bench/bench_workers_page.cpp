@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QString>
+#include <QTabWidget>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "darsova/ui/modules/staff/staff_manage_tab.h"
 #include "darsova/ui/modules/workers/workers_page.h"
 #include "declared_row.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 #include "workers_fixture.h"
 
@@ -50,15 +52,16 @@ void BM_StaffTabOpen(benchmark::State& state) {
     ui::components::ScriptedPrompts prompts;
     try {
         auto opened = open_workers();
-        QTabWidget* tabs = opened.page->tabs;
-        QWidget* cleaning = opened.page->staff_tabs.at(CLEANING);
+        auto* tabs = named_widget<QTabWidget>(*opened.page, "workers_tabs");
+        QWidget* drivers = named_widget<QWidget>(*opened.page, "workers_tab_drivers");
+        QWidget* cleaning = named_widget<QWidget>(*opened.page, "workers_tab_cleaning");
         tabs->setCurrentWidget(cleaning);  // built once, as on the user's first visit
         if (!opened.page->staff(CLEANING)->table->model->rowCount())
             throw std::runtime_error("no staff listed");
         const auto area = page_area(*opened.window);
         for (auto _ : state) {
             state.PauseTiming();
-            tabs->setCurrentWidget(opened.page->drivers_tab);
+            tabs->setCurrentWidget(drivers);
             state.ResumeTiming();
             const auto started = std::chrono::steady_clock::now();
             act_until_painted([&] { tabs->setCurrentWidget(cleaning); }, area);

@@ -26,6 +26,7 @@
 #include "settings_support.h"
 #include "support/actors.h"
 #include "support/screens/named_child.h"
+#include "ui_workers/workers_view.h"
 
 namespace darsova::testing::settings_ui {
 namespace {
@@ -374,8 +375,9 @@ TEST_F(CentreTabTest, SavingAndChangingLanguageReachTheMainWindow) {
         return true;
     };
     const auto cleaning_shown = [&] {
-        auto* cleaning = workers->staff_tabs.at(QStringLiteral("SAL_NETTOYAGE"));
-        return workers->tabs->isTabVisible(workers->tabs->indexOf(cleaning));
+        const auto view = workers_view(*workers);
+        auto* cleaning = view.staff_tabs.at(QStringLiteral("SAL_NETTOYAGE"));
+        return view.tabs->isTabVisible(view.tabs->indexOf(cleaning));
     };
 
     fill(*tab);

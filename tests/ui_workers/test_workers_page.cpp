@@ -12,6 +12,7 @@
 #include "support/actors.h"
 #include "support/statement_count.h"
 #include "workers_support.h"
+#include "workers_view.h"
 
 namespace darsova::testing::workers_ui {
 namespace {
@@ -25,8 +26,9 @@ class WorkersPageTest : public WorkersScreenTest {
     // The titles of the visible tabs, in order.
     static QStringList visible(const WorkersPage& page) {
         QStringList out;
-        for (int i = 0; i < page.tabs->count(); ++i)
-            if (page.tabs->isTabVisible(i)) out << page.tabs->tabText(i);
+        const auto* tabs = workers_view(page).tabs;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i)) out << tabs->tabText(i);
         return out;
     }
 };
@@ -43,9 +45,10 @@ TEST_F(WorkersPageTest, DriversTabFollowsTheTransportSwitch) {
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         WorkersPage page(ctx);
-        EXPECT_FALSE(page.drivers_tab->built());  // building the page reads nothing
+        const auto view = workers_view(page);
+        EXPECT_FALSE(view.drivers_tab->built());  // building the page reads nothing
         page.refresh();
-        EXPECT_EQ(page.tabs->isTabVisible(page.tabs->indexOf(page.drivers_tab)), c.visible);
+        EXPECT_EQ(view.tabs->isTabVisible(view.tabs->indexOf(view.drivers_tab)), c.visible);
         EXPECT_EQ(page.drivers()->table->model->rowCount(), 1);
         EXPECT_TRUE(prompts.calls().empty());
     }
@@ -88,10 +91,11 @@ TEST_F(WorkersPageTest, WithNothingDeclaredANoticeSaysWhyInsteadOfTheTabs) {
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         WorkersPage page(ctx);
+        const auto view = workers_view(page);
         page.refresh();
-        EXPECT_EQ(page.notice->isHidden(), answered) << answered;
-        EXPECT_EQ(page.tabs->isHidden(), !answered) << answered;
-        EXPECT_EQ(page.notice->text(), i18n::tr("workers.nothing_declared"));
+        EXPECT_EQ(view.notice->isHidden(), answered) << answered;
+        EXPECT_EQ(view.tabs->isHidden(), !answered) << answered;
+        EXPECT_EQ(view.notice->text(), i18n::tr("workers.nothing_declared"));
         EXPECT_TRUE(prompts.calls().empty());
     }
 }
@@ -107,20 +111,21 @@ TEST_F(WorkersPageTest, CleaningStaffOnlyShowsDriversAndOneStaffTab) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     WorkersPage page(ctx);
+    const auto view = workers_view(page);
     page.refresh();
     ASSERT_EQ(visible(page),
               QStringList({i18n::tr("workers.tab_drivers"), i18n::tr("workers.tab_cleaning")}));
-    for (const auto& [code, tab] : page.staff_tabs) EXPECT_FALSE(tab->built()) << code.toStdString();
-    page.tabs->setCurrentWidget(page.staff_tabs.at("SAL_NETTOYAGE"));
+    for (const auto& [code, tab] : view.staff_tabs) EXPECT_FALSE(tab->built()) << code.toStdString();
+    view.tabs->setCurrentWidget(view.staff_tabs.at("SAL_NETTOYAGE"));
     auto* cleaning = page.staff(QStringLiteral("SAL_NETTOYAGE"));
     ASSERT_EQ(cleaning->table->model->rowCount(), 1);
     EXPECT_EQ(cleaning->table->rows_for_export().second[0][1], QStringLiteral("BENNANI Omar"));
-    EXPECT_FALSE(page.staff_tabs.at("SAL_SECURITE")->built());
+    EXPECT_FALSE(view.staff_tabs.at("SAL_SECURITE")->built());
 
     declare(true, {});
     page.apply_visibility();
     EXPECT_EQ(visible(page), QStringList({i18n::tr("workers.tab_drivers")}));
-    EXPECT_EQ(page.tabs->currentWidget(), page.drivers_tab);
+    EXPECT_EQ(view.tabs->currentWidget(), view.drivers_tab);
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -131,10 +136,11 @@ TEST_F(WorkersPageTest, FirstVisitReadsTheTabInFrontOnce) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     WorkersPage page(ctx);
+    const auto view = workers_view(page);
     const int first = statements_run([&] { page.refresh(); });
-    EXPECT_EQ(page.tabs->currentWidget(), page.staff_tabs.at("SAL_NETTOYAGE"));
+    EXPECT_EQ(view.tabs->currentWidget(), view.staff_tabs.at("SAL_NETTOYAGE"));
     EXPECT_EQ(statements_run([&] { page.refresh(); }), first);
-    EXPECT_FALSE(page.drivers_tab->built());
+    EXPECT_FALSE(view.drivers_tab->built());
 }
 
 TEST_F(WorkersPageTest, FailedReadOfTheSwitchesHidesEveryTab) {

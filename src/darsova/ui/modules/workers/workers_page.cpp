@@ -6,6 +6,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/app_events.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/drivers/drivers_tab.h"
@@ -20,13 +21,19 @@ struct Switches {
     std::vector<std::pair<QString, std::optional<bool>>> staff;
 };
 
+// A tab's object name: its title key, "workers.tab_cleaning" named "workers_tab_cleaning".
+QString tab_name(const char* title) {
+    return QString::fromLatin1(title).replace(QLatin1Char('.'), QLatin1Char('_'));
+}
+
 }  // namespace
 
 WorkersPage::WorkersPage(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
     setObjectName(QStringLiteral("Page"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(components::page_header(i18n::tr("nav.workers")));
-    notice = components::named(new QLabel(i18n::tr("workers.nothing_declared"), this), "Info");
+    notice = components::own_name(
+        components::named(new QLabel(i18n::tr("workers.nothing_declared"), this), "Info"), "workers_notice");
     notice->setWordWrap(true);
     notice->hide();
     layout->addWidget(notice);
@@ -34,11 +41,13 @@ WorkersPage::WorkersPage(components::AppContext& context, QWidget* parent) : QWi
     tabs->setObjectName(QStringLiteral("workers_tabs"));
     drivers_tab = new components::LazyTab(
         [this](QWidget* holder) { return new drivers::DriversTab(ctx, holder); }, tabs);
+    drivers_tab->setObjectName(tab_name("workers.tab_drivers"));
     tabs->addTab(drivers_tab, i18n::tr("workers.tab_drivers"));
     for (const StaffTab& t : STAFF_TABS) {
         const QString code = QString::fromLatin1(t.categorie);
         auto* tab = new components::LazyTab(
             [this, code](QWidget* holder) { return new staff::StaffManageTab(ctx, code, holder); }, tabs);
+        tab->setObjectName(tab_name(t.title));
         staff_tabs[code] = tab;
         tabs->addTab(tab, i18n::tr(t.title));
     }

@@ -47,18 +47,23 @@ class WorkersPage : public QWidget, public Page {
     drivers::DriversTab* drivers();
     staff::StaffManageTab* staff(const QString& categorie);
 
-    components::AppContext& ctx;
-    QTabWidget* tabs = nullptr;
-    QLabel* notice = nullptr;  // shown instead of the tabs when the centre declared no worker
-    components::LazyTab* drivers_tab = nullptr;
-    // One per category of STAFF_TABS.
-    std::map<QString, components::LazyTab*> staff_tabs;
-
     // Shows the drivers tab exactly when the centre runs school transport, and each staff tab
     // exactly when the centre has declared its category (not answered counts as no); with none of
     // them, the notice instead of the tabs. One read; a failed one, shown, hides them all. Again
     // each time the context announces the feature switches saved.
     void apply_visibility();
+
+  private:
+    // Tests, benchmarks and the screens' tour find the widgets by their names: the tabs are named
+    // after their title keys ("workers.tab_cleaning" is "workers_tab_cleaning").
+    components::AppContext& ctx;
+    QTabWidget* tabs = nullptr;  // "workers_tabs"
+    // Shown instead of the tabs when the centre declared no worker: "Info" (the theme's), own name
+    // "workers_notice".
+    QLabel* notice = nullptr;
+    components::LazyTab* drivers_tab = nullptr;
+    // One per category of STAFF_TABS.
+    std::map<QString, components::LazyTab*> staff_tabs;
 };
 
 }  // namespace darsova::ui::workers
