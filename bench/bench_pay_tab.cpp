@@ -23,10 +23,12 @@
 #include "darsova/services/common.h"
 #include "darsova/services/teacher_pay/conventions.h"
 #include "darsova/services/teacher_pay/pay_months.h"
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/expenses/expenses_page.h"
 #include "darsova/ui/modules/payroll/teacher_pay_tab.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
@@ -80,15 +82,16 @@ void BM_PayTabTeachersMonth(benchmark::State& state) {
         if (!page || !page->teachers) throw std::runtime_error("no teachers' pay tab");
         bring_tab_to_front(*w, page->tabs, page->teachers);
         ui::payroll::TeacherPayTab* tab = page->teacher_pay();
-        const auto first = tab->table->model->rowCount() > 0 ? tab->table->model->id(0) : QVariant();
-        if (first.isValid()) act_until_painted([&] { tab->table->select_id(first); }, page_area(*w));
+        auto* table = named_widget<ui::components::DataTable>(*tab, "payroll_summary");
+        const auto first = table->model->rowCount() > 0 ? table->model->id(0) : QVariant();
+        if (first.isValid()) act_until_painted([&] { table->select_id(first); }, page_area(*w));
         for (auto _ : state) {
             const auto started = std::chrono::steady_clock::now();
             act_until_painted([&] { tab->refresh(); }, page_area(*w));
             state.SetIterationTime(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         }
-        rows = tab->table->model->rowCount();
+        rows = table->model->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;

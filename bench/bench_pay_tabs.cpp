@@ -19,11 +19,13 @@
 #include <stdexcept>
 
 #include "centre_fixture.h"
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/payroll/driver_pay_tab.h"
 #include "darsova/ui/modules/payroll/staff_pay_tab.h"
 #include "declared_row.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 #include "workers_fixture.h"
 
@@ -43,15 +45,16 @@ int time_reloads(
     tab->show();
     const auto root = [&] { return static_cast<QWidget*>(tab.get()); };
     act_until_painted([&] { tab->refresh(); }, root);
-    const QVariant first = tab->table->model->rowCount() > 0 ? tab->table->model->id(0) : QVariant();
-    if (first.isValid()) act_until_painted([&] { tab->table->select_id(first); }, root);
+    auto* table = named_widget<ui::components::DataTable>(*tab, "payroll_summary");
+    const QVariant first = table->model->rowCount() > 0 ? table->model->id(0) : QVariant();
+    if (first.isValid()) act_until_painted([&] { table->select_id(first); }, root);
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         act_until_painted([&] { tab->refresh(); }, root);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
-    return tab->table->model->rowCount();
+    return table->model->rowCount();
 }
 
 void BM_PayTabDriversMonth(benchmark::State& state) {

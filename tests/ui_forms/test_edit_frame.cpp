@@ -52,6 +52,7 @@
 #include "support/actors.h"
 #include "support/screens/named_child.h"
 #include "support/screens/screen_app.h"
+#include "ui_payroll/pay_tab_view.h"
 
 namespace darsova::testing::edit_frame {
 namespace {
@@ -334,7 +335,7 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
              return [&, tid] {
                  auto tab = make_shared<ui_::payroll::TeacherPayTab>(ctx);
                  tab->refresh();
-                 tab->table->select_id(tid);
+                 pay_tab_view(*tab).table->select_id(tid);
                  prompts.answer_form_defaults();
                  tab->button(QStringLiteral("payroll.adjustments"))->click();
                  EXPECT_EQ(prompts.count(ui_::components::PromptKind::QuickForm), 1);

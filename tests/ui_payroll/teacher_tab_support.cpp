@@ -2,6 +2,7 @@
 
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/table_model.h"
+#include "pay_tab_view.h"
 
 namespace darsova::testing {
 
@@ -29,10 +30,11 @@ std::function<bool(ui::components::QuickForm&)> TeacherTabTest::with_amount(cons
 }
 
 QStringList TeacherTabTest::row_of(const ui::payroll::TeacherPayTab& tab, Id teacher_id) {
-    const auto* proxy = tab.table->proxy;
+    const auto* table = pay_tab_view(tab).table;
+    const auto* proxy = table->proxy;
     for (int r = 0; r < proxy->rowCount(); ++r) {
         if (proxy->data(proxy->index(r, 0), ui::components::ID_ROLE).toLongLong() != teacher_id) continue;
-        return tab.table->rows_for_export().second[static_cast<std::size_t>(r)];
+        return table->rows_for_export().second[static_cast<std::size_t>(r)];
     }
     return {};
 }

@@ -18,6 +18,7 @@
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/payroll/driver_pay_tab.h"
+#include "pay_tab_view.h"
 #include "salary_pay_view.h"
 #include "salary_tab_support.h"
 #include "services/test_driver_pay_fixture.h"
@@ -94,18 +95,19 @@ TEST_F(DriverTabTest, TheMonthListsPaidDriversByNameWithTheirFiguresAndTotals) {
     ScriptedPrompts prompts;
     auto ctx = context();
     DriverPayTab tab(ctx);
+    const auto view = pay_tab_view(tab);
     tab.refresh();  // the first show
-    const auto shown = rows(*tab.table);
+    const auto shown = rows(*view.table);
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0], (QStringList{"Alaoui Said", money("2000"), money("2000"), money("200"), money("500"),
                                      money("1300"), st("PARTIEL")}));
     EXPECT_EQ(shown[1][0], QStringLiteral("Chraibi Hind"));
     EXPECT_EQ(shown[2],
               (QStringList{"Tazi Omar", DASH, DASH, money("0"), money("0"), money("0"), st("NON_CALCULEE")}));
-    EXPECT_TRUE(row_of(*tab.table, idle).isEmpty());
-    EXPECT_TRUE(row_of(*tab.table, gone).isEmpty());
+    EXPECT_TRUE(row_of(*view.table, idle).isEmpty());
+    EXPECT_TRUE(row_of(*view.table, gone).isEmpty());
     // The computed months count in the due total; settlements and imputed advances in the paid one.
-    EXPECT_EQ(tab.totals->text(),
+    EXPECT_EQ(view.totals->text(),
               i18n::tr("payroll.drivers_total", {{"due", money("2000")}, {"paid", money("700")}, {"n", 3}}));
     // The overview opened the month of the driver paid that month, and of no one else.
     EXPECT_EQ(period_status(tazi), QStringLiteral("OUVERTE"));
@@ -129,8 +131,9 @@ TEST_F(DriverTabTest, TheDetailShowsTheSalaryLineUntilComputedThenTheComputation
     ScriptedPrompts prompts;
     auto ctx = context();
     DriverPayTab tab(ctx);
+    const auto view = pay_tab_view(tab);
     tab.refresh();  // the first show
-    tab.table->select_id(tazi);
+    view.table->select_id(tazi);
     EXPECT_EQ(salary_pay_view(tab).calc_info->text(),
               i18n::tr("payroll.salary_line",
                        {{"amount", money("1000")}, {"since", QStringLiteral("01/01/2025")}}) +
@@ -180,13 +183,13 @@ TEST_F(DriverTabTest, TheDetailShowsTheSalaryLineUntilComputedThenTheComputation
 
     // Another month keeps the driver selected and shows that month; a month without salary says
     // so even when computed.
-    tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2025-02")));
-    EXPECT_EQ(tab.table->selected_id().toLongLong(), tazi);
+    view.month->setCurrentIndex(view.month->findData(QStringLiteral("2025-02")));
+    EXPECT_EQ(view.table->selected_id().toLongLong(), tazi);
     EXPECT_TRUE(salary_pay_view(tab).calc_info->text().endsWith(i18n::tr("payroll.not_computed")));
     EXPECT_EQ(rows(*salary_pay_view(tab).t_pay).size(), 0u);
     EXPECT_EQ(rows(*salary_pay_view(tab).t_adv).size(), 2u);
-    tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2024-12")));
-    tab.table->select_id(old);
+    view.month->setCurrentIndex(view.month->findData(QStringLiteral("2024-12")));
+    view.table->select_id(old);
     EXPECT_EQ(salary_pay_view(tab).calc_info->text(), i18n::tr("payroll.no_salary"));
     EXPECT_EQ(rows(*salary_pay_view(tab).t_adv).size(), 0u);
     EXPECT_EQ(prompts.calls().size(), 0u);
@@ -201,11 +204,12 @@ TEST_F(DriverTabTest, AFailedDetailReadIsShownOnceAndLeavesNoOtherDriversFigures
     ScriptedPrompts prompts;
     auto ctx = context();
     DriverPayTab tab(ctx);
+    const auto view = pay_tab_view(tab);
     tab.refresh();  // the first show
-    tab.table->select_id(tazi);
+    view.table->select_id(tazi);
     ASSERT_EQ(rows(*salary_pay_view(tab).t_elems).size(), 1u);
     write([](db::Session& s) { s.exec("ALTER TABLE ELEMENTS_PAIE_CHAUFFEURS RENAME TO GONE"); });
-    tab.table->select_id(alaoui);
+    view.table->select_id(alaoui);
     write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO ELEMENTS_PAIE_CHAUFFEURS"); });
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_EQ(prompts.calls().size(), 1u);
@@ -255,7 +259,7 @@ TEST_F(DriverTabTest, TheFormsReadTheMonthWithoutOpeningItAndOnlyTheWriteOpensIt
     auto ctx = context();
     DriverPayTab tab(ctx);
     tab.refresh();  // the first show
-    tab.table->select_id(tazi);
+    pay_tab_view(tab).table->select_id(tazi);
     // The month, opened by the list, is gone again (another desk's rollback, say).
     write([&](db::Session& s) { s.exec("DELETE FROM PERIODES_PAIE_CHAUFFEURS"); });
 
@@ -291,7 +295,7 @@ TEST_F(DriverTabTest, AFailedReadOfTheMonthsFiguresIsShownOnceAndStopsTheOperati
     auto ctx = context();
     DriverPayTab tab(ctx);
     tab.refresh();  // the first show
-    tab.table->select_id(tazi);
+    pay_tab_view(tab).table->select_id(tazi);
     write([](db::Session& s) { s.exec("ALTER TABLE REGLEMENTS_CHAUFFEURS RENAME TO GONE"); });
     for (const char* key : {"payroll.adjustments", "payroll.pay"}) {
         prompts.reset();
@@ -315,8 +319,9 @@ TEST_F(DriverTabTest, TheImputationFormOffersTheOpenAdvancesNewestFirstWithTheNe
     ScriptedPrompts prompts;
     auto ctx = context();
     DriverPayTab tab(ctx);
+    const auto view = pay_tab_view(tab);
     tab.refresh();  // the first show
-    tab.table->select_id(tazi);
+    view.table->select_id(tazi);
 
     QStringList offered;
     QString amount;
@@ -336,7 +341,7 @@ TEST_F(DriverTabTest, TheImputationFormOffersTheOpenAdvancesNewestFirstWithTheNe
     // The newest advance's balance, kept when the older one is chosen.
     EXPECT_EQ(amount, QStringLiteral("150.00"));
     EXPECT_EQ(row_of(*salary_pay_view(tab).t_adv, older)[2], money("150"));
-    EXPECT_EQ(tab.table->selected_id().toLongLong(), tazi);
+    EXPECT_EQ(view.table->selected_id().toLongLong(), tazi);
 
     // Nothing left to charge: said, without a form.
     impute(older, p, "150");
@@ -353,21 +358,22 @@ TEST_F(DriverTabTest, ADriversMonthGoesFromOpenToComputedSettledClosedAndReopene
     ScriptedPrompts prompts;
     auto ctx = context();
     DriverPayTab tab(ctx);
+    const auto view = pay_tab_view(tab);
     tab.refresh();  // the first show
     ASSERT_EQ(tab.mois(), QStringLiteral("2025-03"));
-    EXPECT_EQ(row_of(*tab.table, tazi)[6], st("NON_CALCULEE"));
-    tab.table->select_id(tazi);
+    EXPECT_EQ(row_of(*view.table, tazi)[6], st("NON_CALCULEE"));
+    view.table->select_id(tazi);
 
     // Bonuses and deductions, then the computation.
     prompts.answer_form(fill({{"primes", "200"}, {"retenues", "50"}}));
     tab.button("payroll.adjustments")->click();
     tab.button("payroll.compute")->click();
-    QStringList row = row_of(*tab.table, tazi);
+    QStringList row = row_of(*view.table, tazi);
     EXPECT_EQ(row[1], money("1000"));
     EXPECT_EQ(row[2], money("1150"));
     EXPECT_EQ(row[6], st("NON_PAYE"));
     EXPECT_EQ(rows(*salary_pay_view(tab).t_elems).size(), 2u);
-    EXPECT_EQ(tab.table->selected_id().toLongLong(), tazi);
+    EXPECT_EQ(view.table->selected_id().toLongLong(), tazi);
 
     // An advance, charged in part to the month.
     prompts.answer_form(fill({{"amount", "300"}}, {}, {{"reason", "Loyer"}}));
@@ -385,8 +391,8 @@ TEST_F(DriverTabTest, ADriversMonthGoesFromOpenToComputedSettledClosedAndReopene
     // A part of the pay; beyond the rest refused unless exceptional and justified.
     prompts.answer_form(fill({{"amount", "500"}}));
     tab.button("payroll.pay")->click();
-    EXPECT_EQ(row_of(*tab.table, tazi)[6], st("PARTIEL"));
-    EXPECT_EQ(row_of(*tab.table, tazi)[5], money("500"));
+    EXPECT_EQ(row_of(*view.table, tazi)[6], st("PARTIEL"));
+    EXPECT_EQ(row_of(*view.table, tazi)[5], money("500"));
     prompts.reset();
     prompts.answer_form(fill({{"amount", "600"}}));
     tab.button("payroll.pay")->click();
@@ -406,8 +412,8 @@ TEST_F(DriverTabTest, ADriversMonthGoesFromOpenToComputedSettledClosedAndReopene
     });
     tab.button("payroll.pay")->click();
     EXPECT_EQ(info, i18n::tr("payroll.rest_line", {{"rest", money("500")}}));
-    EXPECT_EQ(row_of(*tab.table, tazi)[6], st("PAYE"));
-    EXPECT_EQ(row_of(*tab.table, tazi)[5], money("0"));
+    EXPECT_EQ(row_of(*view.table, tazi)[6], st("PAYE"));
+    EXPECT_EQ(row_of(*view.table, tazi)[5], money("0"));
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("common.saved")});
 
     // Closing asks first; a closed month refuses a computation.
@@ -418,13 +424,13 @@ TEST_F(DriverTabTest, ADriversMonthGoesFromOpenToComputedSettledClosedAndReopene
     prompts.answer_confirm(true);
     tab.button("payroll.close")->click();
     EXPECT_EQ(period_status(tazi), QStringLiteral("CLOTUREE"));
-    EXPECT_EQ(row_of(*tab.table, tazi)[6], st("CLOTUREE"));
+    EXPECT_EQ(row_of(*view.table, tazi)[6], st("CLOTUREE"));
     // The person and the month in words, not only the key.
     const QString question = i18n::tr("payroll.confirm_close", {{"month", i18n::tr("months.3") + " 2025"},
                                                                 {"name", QStringLiteral("Tazi Omar")}});
     EXPECT_EQ(prompts.texts(PromptKind::Confirm), (QStringList{question, question}));
     EXPECT_TRUE(question.contains(QStringLiteral("Tazi Omar")));
-    tab.table->select_id(tazi);
+    view.table->select_id(tazi);
     tab.button("payroll.compute")->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn),
               QStringList{i18n::tr("errors.period_closed", {{"month", QStringLiteral("2025-03")}})});
@@ -437,8 +443,8 @@ TEST_F(DriverTabTest, ADriversMonthGoesFromOpenToComputedSettledClosedAndReopene
     prompts.answer_text(QStringLiteral("Erreur de prime"));
     tab.button("payroll.reopen")->click();
     EXPECT_EQ(period_status(tazi), QStringLiteral("OUVERTE"));
-    EXPECT_EQ(row_of(*tab.table, tazi)[2], money("1150"));
-    EXPECT_EQ(row_of(*tab.table, tazi)[6], st("PAYE"));
+    EXPECT_EQ(row_of(*view.table, tazi)[2], money("1150"));
+    EXPECT_EQ(row_of(*view.table, tazi)[6], st("PAYE"));
 
     for (const auto& [action, n] : std::vector<std::pair<const char*, long long>>{{"AJUSTEMENTS", 1},
                                                                                   {"CALCUL_PAIE", 1},
@@ -457,8 +463,9 @@ TEST_F(DriverTabTest, AnExceptionalSettlementIsRecordedAndMarkedAndOneWithinTheR
     ScriptedPrompts prompts;
     auto ctx = context();
     DriverPayTab tab(ctx);
+    const auto view = pay_tab_view(tab);
     tab.refresh();  // the first show
-    tab.table->select_id(tazi);
+    view.table->select_id(tazi);
     prompts.answer_form(fill({{"amount", "400"}}, {"exc"}));
     tab.button("payroll.pay")->click();
     prompts.answer_form(fill({{"amount", "700"}}, {"exc"}, {{"just", "Avance sur prime"}}));
@@ -476,7 +483,7 @@ TEST_F(DriverTabTest, AnExceptionalSettlementIsRecordedAndMarkedAndOneWithinTheR
     for (const auto& r : marks) exceptional << r[4];
     exceptional.sort();
     EXPECT_EQ(exceptional, (QStringList{QString(), i18n::tr("common.yes")}));
-    EXPECT_EQ(row_of(*tab.table, tazi)[5], money("-100"));
+    EXPECT_EQ(row_of(*view.table, tazi)[5], money("-100"));
 }
 
 TEST_F(DriverTabTest, TheDocumentsProposeTheirNamesAndAreWrittenAndOpened) {
@@ -487,7 +494,7 @@ TEST_F(DriverTabTest, TheDocumentsProposeTheirNamesAndAreWrittenAndOpened) {
     auto ctx = context();
     DriverPayTab tab(ctx);
     tab.refresh();  // the first show
-    tab.table->select_id(tazi);
+    pay_tab_view(tab).table->select_id(tazi);
     write([&](db::Session& s) { s.exec("DELETE FROM PERIODES_PAIE_CHAUFFEURS"); });
     prompts.answer_file(std::nullopt);  // cancelled: nothing written, no month opened
     tab.button("payroll.payslip")->click();

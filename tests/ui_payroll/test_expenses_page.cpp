@@ -12,6 +12,7 @@
 #include "darsova/ui/modules/payroll/staff_pay_tab.h"
 #include "darsova/ui/modules/payroll/teacher_pay_tab.h"
 #include "darsova/ui/page_registry.h"
+#include "pay_tab_view.h"
 #include "payroll_support.h"
 #include "support/actors.h"
 
@@ -104,7 +105,7 @@ TEST_F(ExpensesPageTest, StaffTabsWithoutTheStaffPayRightAreDisabledAndNeverRead
         EXPECT_TRUE(page.tabs->isTabVisible(index)) << code.toStdString();
         EXPECT_FALSE(page.tabs->isTabEnabled(index)) << code.toStdString();
         tab->refresh();
-        EXPECT_EQ(page.staff_pay(code)->table->model->rowCount(), 0);
+        EXPECT_EQ(pay_tab_view(*page.staff_pay(code)).table->model->rowCount(), 0);
     }
     EXPECT_EQ(prompts.calls().size(), 0u);  // no refusal shown for what the user may not see
 }

@@ -15,6 +15,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/payroll/pay_lists.h"
 #include "darsova/ui/modules/payroll/pay_tab.h"
+#include "pay_tab_view.h"
 #include "payroll_support.h"
 #include "support/actors.h"
 
@@ -107,7 +108,7 @@ TEST_F(PayTabTest, MonthsAreTheActiveYearsNewestFirstWithTheCurrentMonthSelected
             add_active_year(QDate(2024, 9, 1), QDate(2025, 6, 30));
         CountingTab tab(ctx);
         tab.refresh();  // the first show
-        EXPECT_EQ(keys(tab.month), c.expected) << c.today.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(keys(pay_tab_view(tab).month), c.expected) << c.today.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(tab.mois(), c.today.toString(QStringLiteral("yyyy-MM")));
     }
     EXPECT_EQ(prompts.calls().size(), 0u);
@@ -118,20 +119,21 @@ TEST_F(PayTabTest, BuildingCallsNoReloadAndTheFrameWiresMonthAndRowChanges) {
     clock::FixedClock at(clock::wall(QDate(2025, 3, 10)));
     auto ctx = context(every_permission());
     CountingTab tab(ctx);
+    const auto view = pay_tab_view(tab);
     EXPECT_EQ(tab.refreshes, 0);
     EXPECT_EQ(tab.details, 0);
     tab.refresh();  // the first show fills the months
     tab.refreshes = 0;
 
-    tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2024-11")));
+    view.month->setCurrentIndex(view.month->findData(QStringLiteral("2024-11")));
     EXPECT_EQ(tab.refreshes, 1);
     EXPECT_EQ(tab.mois(), QStringLiteral("2024-11"));
 
-    tab.table->set_rows(
+    view.table->set_rows(
         {{1, {QStringLiteral("A"), QStringLiteral("1")}}, {2, {QStringLiteral("B"), QStringLiteral("2")}}});
     const int before = tab.details;
-    tab.table->select_id(2);
-    tab.table->select_id(1);
+    view.table->select_id(2);
+    view.table->select_id(1);
     EXPECT_EQ(tab.details, before + 2);
 }
 
@@ -141,6 +143,7 @@ TEST_F(PayTabTest, ALoadShowsTheReadersRowsAndTotalsAndAFailedOneKeepsOnlyTheSam
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     CountingTab tab(ctx);
+    const auto view = pay_tab_view(tab);
     std::vector<QString> asked;  // the months read, each in a write session
     bool fail = false;
     const auto read = [&](db::Session& s, const QString& mois) {
@@ -158,8 +161,8 @@ TEST_F(PayTabTest, ALoadShowsTheReadersRowsAndTotalsAndAFailedOneKeepsOnlyTheSam
     tab.refresh();
     tab.load_month(read);
     EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("2025-03")});
-    EXPECT_EQ(tab.table->model->rowCount(), 1);
-    EXPECT_EQ(tab.totals->text(), QStringLiteral("T 2025-03"));
+    EXPECT_EQ(view.table->model->rowCount(), 1);
+    EXPECT_EQ(view.totals->text(), QStringLiteral("T 2025-03"));
     const int details = tab.details;
     EXPECT_GT(details, 0);
 
@@ -173,10 +176,10 @@ TEST_F(PayTabTest, ALoadShowsTheReadersRowsAndTotalsAndAFailedOneKeepsOnlyTheSam
     fail = true;
     int shown = 0;
     for (const Case& c : cases) {
-        tab.month->setCurrentIndex(tab.month->findData(QString::fromLatin1(c.month)));
+        view.month->setCurrentIndex(view.month->findData(QString::fromLatin1(c.month)));
         tab.load_month(read);
-        EXPECT_EQ(tab.table->model->rowCount(), c.rows) << c.month;
-        EXPECT_EQ(tab.totals->text(), QString::fromLatin1(c.totals)) << c.month;
+        EXPECT_EQ(view.table->model->rowCount(), c.rows) << c.month;
+        EXPECT_EQ(view.totals->text(), QString::fromLatin1(c.totals)) << c.month;
         EXPECT_EQ(prompts.calls().size(), static_cast<std::size_t>(++shown)) << c.month;  // shown once
     }
     EXPECT_EQ(tab.details, details + 2);  // the detail follows every load
@@ -186,13 +189,14 @@ TEST_F(PayTabTest, TheDetailPageShowsTheSelectedPersonsReadAndEmptiesItselfOther
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     CountingTab tab(ctx);
+    const auto view = pay_tab_view(tab);
     auto* lines = new ui::components::DataTable({QStringLiteral("L")}, &tab, false);
     auto* paid = new ui::components::DataTable({QStringLiteral("P")}, &tab, false);
     auto* line = tab.add_calc_page(lines);  // the first page: the line over the lines
-    ASSERT_EQ(tab.detail_tabs->count(), 1);
-    EXPECT_EQ(tab.detail_tabs->tabText(0), i18n::tr("payroll.tab_calc"));
-    EXPECT_TRUE(tab.detail_tabs->widget(0)->isAncestorOf(lines));
-    EXPECT_TRUE(tab.detail_tabs->widget(0)->isAncestorOf(line));
+    ASSERT_EQ(view.detail_tabs->count(), 1);
+    EXPECT_EQ(view.detail_tabs->tabText(0), i18n::tr("payroll.tab_calc"));
+    EXPECT_TRUE(view.detail_tabs->widget(0)->isAncestorOf(lines));
+    EXPECT_TRUE(view.detail_tabs->widget(0)->isAncestorOf(line));
     tab.set_detail({lines, paid}, line);
     std::vector<std::int64_t> asked;
     bool fail = false;
@@ -208,14 +212,14 @@ TEST_F(PayTabTest, TheDetailPageShowsTheSelectedPersonsReadAndEmptiesItselfOther
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(line->text(), i18n::tr("payroll.select_person"));
 
-    tab.table->set_rows({{7, {QStringLiteral("A"), QStringLiteral("1")}}});
-    tab.table->select_id(7);
+    view.table->set_rows({{7, {QStringLiteral("A"), QStringLiteral("1")}}});
+    view.table->select_id(7);
     tab.show_detail(read);
     EXPECT_EQ(asked.back(), 7);
     EXPECT_EQ(lines->model->rowCount(), 2);
     EXPECT_EQ(paid->model->rowCount(), 1);
     EXPECT_EQ(line->text(), QStringLiteral("line of 7"));
-    EXPECT_EQ(lines->view->minimumHeight(), tab.table->view->minimumHeight());
+    EXPECT_EQ(lines->view->minimumHeight(), view.table->view->minimumHeight());
 
     // A failed read leaves none of the previous person's figures standing and is shown once.
     fail = true;
@@ -230,11 +234,12 @@ TEST_F(PayTabTest, SelectedTellsTheUserWhenNoRowIsCurrent) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     CountingTab tab(ctx);
+    const auto view = pay_tab_view(tab);
     EXPECT_EQ(tab.selected(), std::nullopt);
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("payroll.select_person")});
 
-    tab.table->set_rows({{7, {QStringLiteral("A"), QStringLiteral("1")}}});
-    tab.table->select_id(7);
+    view.table->set_rows({{7, {QStringLiteral("A"), QStringLiteral("1")}}});
+    view.table->select_id(7);
     EXPECT_EQ(tab.selected(), 7);
     EXPECT_EQ(prompts.count(PromptKind::Info), 1);
 }
@@ -245,7 +250,7 @@ TEST_F(PayTabTest, AFailedMonthsReadLeavesTheChooserEmptyAndSilent) {
     auto ctx = context(every_permission());
     CountingTab tab(ctx);
     tab.refresh();
-    EXPECT_EQ(tab.month->count(), 0);
+    EXPECT_EQ(pay_tab_view(tab).month->count(), 0);
     EXPECT_EQ(tab.mois(), std::nullopt);
     EXPECT_EQ(prompts.calls().size(), 0u);
     write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO ANNEES_SCOLAIRES"); });
@@ -335,12 +340,13 @@ TEST_F(PayTabTest, EachOperationButtonRunsItsOperationUnderItsRight) {
 TEST_F(PayTabTest, LooseActionsGoToTheFirstRowOnlyForRowOne) {
     auto ctx = context(every_permission());
     CountingTab tab(ctx);
+    const auto view = pay_tab_view(tab);
     for (int row : {1, 0, 2})
         tab.add_action(
             QStringLiteral("payroll.pay"), QStringLiteral("paie_enseignants.gerer"), [] {}, false, false,
             row);
-    EXPECT_EQ(tab.actions->count(), 1);
-    EXPECT_EQ(tab.actions2->count(), 2);
+    EXPECT_EQ(view.actions->count(), 1);
+    EXPECT_EQ(view.actions2->count(), 2);
 }
 
 TEST_F(PayTabTest, ANarrowTabScrollsTheBarRatherThanCuttingCaptions) {

@@ -14,6 +14,7 @@
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/payroll/staff_pay_tab.h"
+#include "pay_tab_view.h"
 #include "salary_pay_view.h"
 #include "salary_tab_support.h"
 #include "services/test_staff_fixture.h"
@@ -68,20 +69,21 @@ TEST_F(StaffTabTest, TheTabListsItsCategoryByNameAndItsMonthOpensEveryonesPeriod
     ScriptedPrompts prompts;
     auto ctx = context();
     StaffPayTab tab(ctx, CLEANING);
+    const auto view = pay_tab_view(tab);
     tab.refresh();  // the first show
-    const auto shown = rows(*tab.table);
+    const auto shown = rows(*view.table);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], (QStringList{"Alami Sara", money("3000"), money("3000"), money("0"), money("1000"),
                                      money("2000"), st("PARTIEL")}));
     EXPECT_EQ(shown[1], (QStringList{"Bennis Karim", QStringLiteral("\u2014"), QStringLiteral("\u2014"),
                                      money("0"), money("0"), money("0"), st("NON_CALCULEE")}));
-    EXPECT_EQ(tab.totals->text(),
+    EXPECT_EQ(view.totals->text(),
               i18n::tr("payroll.staff_total", {{"due", money("3000")}, {"paid", money("1000")}, {"n", 2}}));
     // Every category's people not archived got the month, as the overview opens it.
     EXPECT_EQ(periods(), 3);
 
     // Not computed: the record's salary, with no start date.
-    tab.table->select_id(karim);
+    view.table->select_id(karim);
     EXPECT_EQ(
         salary_pay_view(tab).calc_info->text(),
         i18n::tr("payroll.salary_line", {{"amount", money("2500")}, {"since", QStringLiteral("\u2014")}}) +
@@ -102,14 +104,14 @@ TEST_F(StaffTabTest, ATabTheUserMayNotSeeIsDisabledAndNeverRead) {
     EXPECT_EQ(counted.run, 0);
     EXPECT_EQ(prompts.calls().size(), 0u);
     EXPECT_EQ(periods(), 0);
-    EXPECT_EQ(tab.month->count(), 0);
+    EXPECT_EQ(pay_tab_view(tab).month->count(), 0);
 
     // The same tab for a user who may see staff pay reads and opens the month.
     auto allowed = context();
     StaffPayTab seen(allowed, CLEANING);
     EXPECT_TRUE(seen.isEnabled());
     seen.refresh();
-    EXPECT_EQ(rows(*seen.table).size(), 1u);
+    EXPECT_EQ(rows(*pay_tab_view(seen).table).size(), 1u);
     EXPECT_EQ(periods(), 1);
 }
 
@@ -119,16 +121,17 @@ TEST_F(StaffTabTest, AStaffMembersMonthGoesFromOpenToComputedSettledClosedAndReo
     ScriptedPrompts prompts;
     auto ctx = context();
     StaffPayTab tab(ctx, CLEANING);
+    const auto view = pay_tab_view(tab);
     tab.refresh();  // the first show
     ASSERT_EQ(tab.mois(), QStringLiteral("2025-03"));
     EXPECT_EQ(period_status(sara), QStringLiteral("OUVERTE"));
-    tab.table->select_id(sara);
+    view.table->select_id(sara);
 
     prompts.answer_form(fill({{"indemn", "250"}}));
     tab.button("payroll.adjustments")->click();
     tab.button("payroll.compute")->click();
-    EXPECT_EQ(row_of(*tab.table, sara)[2], money("3250"));
-    EXPECT_EQ(row_of(*tab.table, sara)[6], st("NON_PAYE"));
+    EXPECT_EQ(row_of(*view.table, sara)[2], money("3250"));
+    EXPECT_EQ(row_of(*view.table, sara)[6], st("NON_PAYE"));
 
     prompts.answer_form(fill({{"amount", "250"}}));
     tab.button("payroll.advance")->click();
@@ -136,20 +139,20 @@ TEST_F(StaffTabTest, AStaffMembersMonthGoesFromOpenToComputedSettledClosedAndReo
     tab.button("payroll.impute")->click();
     prompts.answer_form_defaults();  // the rest
     tab.button("payroll.pay")->click();
-    EXPECT_EQ(row_of(*tab.table, sara)[3], money("250"));
-    EXPECT_EQ(row_of(*tab.table, sara)[4], money("3000"));
-    EXPECT_EQ(row_of(*tab.table, sara)[6], st("PAYE"));
-    EXPECT_EQ(tab.table->selected_id().toLongLong(), sara);
+    EXPECT_EQ(row_of(*view.table, sara)[3], money("250"));
+    EXPECT_EQ(row_of(*view.table, sara)[4], money("3000"));
+    EXPECT_EQ(row_of(*view.table, sara)[6], st("PAYE"));
+    EXPECT_EQ(view.table->selected_id().toLongLong(), sara);
 
     prompts.answer_confirm(true);
     tab.button("payroll.close")->click();
     EXPECT_EQ(period_status(sara), QStringLiteral("CLOTUREE"));
-    EXPECT_EQ(row_of(*tab.table, sara)[6], st("CLOTUREE"));
+    EXPECT_EQ(row_of(*view.table, sara)[6], st("CLOTUREE"));
     prompts.answer_text(QStringLiteral("Prime oubliée"));
     tab.button("payroll.reopen")->click();
     EXPECT_EQ(period_status(sara), QStringLiteral("OUVERTE"));
-    EXPECT_EQ(row_of(*tab.table, sara)[2], money("3250"));
-    EXPECT_EQ(row_of(*tab.table, sara)[6], st("PAYE"));
+    EXPECT_EQ(row_of(*view.table, sara)[2], money("3250"));
+    EXPECT_EQ(row_of(*view.table, sara)[6], st("PAYE"));
 
     const QString slip = dir.filePath(QStringLiteral("bulletin.pdf"));
     prompts.answer_file(slip);

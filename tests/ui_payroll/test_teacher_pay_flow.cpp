@@ -12,6 +12,7 @@
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "pay_tab_view.h"
 #include "teacher_pay_view.h"
 #include "teacher_tab_support.h"
 
@@ -33,6 +34,7 @@ TEST_F(TeacherTabTest, AMonthGoesFromOpenToComputedPaidClosedAndReopened) {
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    const auto view = pay_tab_view(tab);
     tab.refresh();  // the first show
     ASSERT_EQ(tab.mois(), QStringLiteral("2025-03"));
     // Listed by the overview, which opened the month.
@@ -42,7 +44,7 @@ TEST_F(TeacherTabTest, AMonthGoesFromOpenToComputedPaidClosedAndReopened) {
     EXPECT_EQ(row[2], QStringLiteral("\u2014"));
     EXPECT_EQ(row[6], st("NON_CALCULEE"));
     EXPECT_EQ(period_status(prof), QStringLiteral("OUVERTE"));
-    tab.table->select_id(prof);
+    view.table->select_id(prof);
 
     tab.button("payroll.compute")->click();
     row = row_of(tab, prof);
@@ -51,7 +53,7 @@ TEST_F(TeacherTabTest, AMonthGoesFromOpenToComputedPaidClosedAndReopened) {
     EXPECT_EQ(row[6], st("NON_PAYE"));
     EXPECT_EQ(period_status(prof), QStringLiteral("CALCULEE"));
     EXPECT_EQ(audits("CALCUL_REMUNERATION"), 1);
-    EXPECT_EQ(tab.table->selected_id().toLongLong(), prof);
+    EXPECT_EQ(view.table->selected_id().toLongLong(), prof);
 
     // A first part of the pay, then the rest as the form proposes it.
     prompts.answer_form(with_amount("amount", "1000"));
@@ -117,7 +119,7 @@ TEST_F(TeacherTabTest, PaymentsBeyondWhatRemainsAreRefusedAndNothingIsStored) {
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
     tab.refresh();  // the first show
-    tab.table->select_id(prof);
+    pay_tab_view(tab).table->select_id(prof);
     // Not computed: the form proposes 0 and any amount is refused as not computed.
     prompts.answer_form(with_amount("amount", "10"));
     tab.button("payroll.pay")->click();
@@ -141,7 +143,7 @@ TEST_F(TeacherTabTest, ThePayslipAndTheMonthStateAreWrittenWhereChosenAndOpened)
     auto ctx = context(perms);
     TeacherPayTab tab(ctx);
     tab.refresh();  // the first show
-    tab.table->select_id(prof);
+    pay_tab_view(tab).table->select_id(prof);
     prompts.answer_file(std::nullopt);  // cancelled: nothing written
     tab.button("payroll.payslip")->click();
     ui::components::wait_for_background();  // the document is built off the window's thread

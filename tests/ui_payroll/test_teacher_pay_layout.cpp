@@ -10,6 +10,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/expenses/expenses_page.h"
 #include "darsova/ui/theme.h"
+#include "pay_tab_view.h"
 #include "support/actors.h"
 #include "support/screens/screen_events.h"
 #include "teacher_pay_view.h"
@@ -37,7 +38,7 @@ TEST_F(TeacherTabTest, TheActionBarsStayInSightWithEveryButtonWholeOnALaptopAndA
         page->refresh();
         auto* tab = page->teacher_pay();
         ASSERT_EQ(page->tabs->currentWidget(), page->teachers);
-        tab->table->select_id(prof);
+        pay_tab_view(*tab).table->select_id(prof);
         settle();
         ASSERT_TRUE(teacher_pay_view(*tab).validate_hours_btn->isVisible());
         int buttons = 0;

@@ -12,6 +12,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/expenses/expenses_page.h"
 #include "darsova/ui/modules/payroll/teacher_pay_tab.h"
+#include "pay_tab_view.h"
 #include "support/actors.h"
 #include "teacher_pay_view.h"
 #include "teacher_tab_support.h"
@@ -38,21 +39,22 @@ TEST_F(TeacherTabTest, TheMonthListsTeachersWithAConventionOrAMonthAndTotalsThei
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    const auto view = pay_tab_view(tab);
     tab.refresh();  // the first show
     // Ordered by family name; neither the teacher without convention nor the archived one.
-    const auto shown = rows(*tab.table);
+    const auto shown = rows(*view.table);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_TRUE(shown[0][0].startsWith(QStringLiteral("Alami")));
     EXPECT_TRUE(shown[1][0].startsWith(QStringLiteral("Bennani")));
     EXPECT_TRUE(row_of(tab, idle).isEmpty());
-    EXPECT_EQ(tab.totals->text(), i18n::tr("payroll.teachers_total", {{"total", money("3000")}, {"n", 2}}));
+    EXPECT_EQ(view.totals->text(), i18n::tr("payroll.teachers_total", {{"total", money("3000")}, {"n", 2}}));
     // The other teacher's month was opened by the load.
     EXPECT_EQ(period_status(alami), QStringLiteral("OUVERTE"));
 
     // A month before any convention: empty, with a zero total.
-    tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2024-09")));
-    EXPECT_TRUE(rows(*tab.table).empty());
-    EXPECT_EQ(tab.totals->text(), i18n::tr("payroll.teachers_total", {{"total", money("0")}, {"n", 0}}));
+    view.month->setCurrentIndex(view.month->findData(QStringLiteral("2024-09")));
+    EXPECT_TRUE(rows(*view.table).empty());
+    EXPECT_EQ(view.totals->text(), i18n::tr("payroll.teachers_total", {{"total", money("0")}, {"n", 0}}));
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
 
@@ -62,11 +64,12 @@ TEST_F(TeacherTabTest, ReloadingKeepsTheTeacherSelectedAndAnotherMonthShowsItsOw
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    const auto view = pay_tab_view(tab);
     tab.refresh();  // the first show
-    tab.table->select_id(prof);
+    view.table->select_id(prof);
     EXPECT_EQ(row_of(tab, prof)[2], QStringLiteral("\u2014"));
-    tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2025-02")));
-    EXPECT_EQ(tab.table->selected_id().toLongLong(), prof);
+    view.month->setCurrentIndex(view.month->findData(QStringLiteral("2025-02")));
+    EXPECT_EQ(view.table->selected_id().toLongLong(), prof);
     EXPECT_EQ(row_of(tab, prof)[2], money("3000"));
     EXPECT_TRUE(teacher_pay_view(tab).calc_info->text().startsWith(
         i18n::tr("payroll.calc_monthly", {{"amount", money("3000")}})));
@@ -77,15 +80,16 @@ TEST_F(TeacherTabTest, AFailedLoadOfAnotherMonthLeavesNoFiguresOfTheMonthBefore)
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    const auto view = pay_tab_view(tab);
     tab.refresh();  // the first show
-    ASSERT_EQ(rows(*tab.table).size(), 1u);
+    ASSERT_EQ(rows(*view.table).size(), 1u);
     write([](db::Session& s) { s.exec("ALTER TABLE CALCULS_REMUNERATION_ENSEIGNANTS RENAME TO GONE"); });
     tab.refresh();  // same month: the rows stay
-    EXPECT_EQ(rows(*tab.table).size(), 1u);
-    tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2025-02")));
+    EXPECT_EQ(rows(*view.table).size(), 1u);
+    view.month->setCurrentIndex(view.month->findData(QStringLiteral("2025-02")));
     write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO CALCULS_REMUNERATION_ENSEIGNANTS"); });
-    EXPECT_TRUE(rows(*tab.table).empty());
-    EXPECT_TRUE(tab.totals->text().isEmpty());
+    EXPECT_TRUE(rows(*view.table).empty());
+    EXPECT_TRUE(view.totals->text().isEmpty());
     EXPECT_EQ(prompts.count(PromptKind::Critical), 2);
 }
 
@@ -101,16 +105,17 @@ TEST_F(TeacherTabTest, HoursValidationShowsOnlyForAnHourlyMonthAndFollowsThePerm
         if (!allowed) perms.erase(QStringLiteral("paie_enseignants.valider_heures"));
         auto ctx = context(perms);
         TeacherPayTab tab(ctx);
+        const auto view = pay_tab_view(tab);
         tab.refresh();  // the first show
         tab.show();
         EXPECT_FALSE(teacher_pay_view(tab).validate_hours_btn->isVisible());  // no row yet
-        tab.table->select_id(prof);
+        view.table->select_id(prof);
         EXPECT_TRUE(teacher_pay_view(tab).validate_hours_btn->isVisible());
         EXPECT_EQ(teacher_pay_view(tab).validate_hours_btn->isEnabled(), allowed);
-        tab.table->select_id(alami);
+        view.table->select_id(alami);
         EXPECT_FALSE(teacher_pay_view(tab).validate_hours_btn->isVisible());
-        tab.table->select_id(prof);
-        tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2025-04")));
+        view.table->select_id(prof);
+        view.month->setCurrentIndex(view.month->findData(QStringLiteral("2025-04")));
         EXPECT_FALSE(teacher_pay_view(tab).validate_hours_btn->isVisible());
     }
 }
@@ -122,7 +127,7 @@ TEST_F(TeacherTabTest, TheDetailShowsTheConventionUntilComputedThenTheComputatio
     TeacherPayTab tab(ctx);
     tab.refresh();  // the first show
     EXPECT_EQ(teacher_pay_view(tab).calc_info->text(), i18n::tr("payroll.select_person"));
-    tab.table->select_id(prof);
+    pay_tab_view(tab).table->select_id(prof);
     EXPECT_EQ(teacher_pay_view(tab).calc_info->text(),
               i18n::tr("payroll.convention_line",
                        {{"mode", i18n::tr("payroll.mode_HEURE")}, {"since", QStringLiteral("01/09/2024")}}) +
@@ -147,8 +152,9 @@ TEST_F(TeacherTabTest, AdvancesAreListedWhateverTheMonthAndAFailedReadEmptiesThe
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    const auto view = pay_tab_view(tab);
     tab.refresh();  // the first show
-    tab.table->select_id(prof);
+    view.table->select_id(prof);
     // One charged to this month at once, one left open without reason.
     prompts.answer_form([](ui::components::QuickForm& f) {
         static_cast<ui::components::AmountField*>(f.widget("amount"))
@@ -181,7 +187,7 @@ TEST_F(TeacherTabTest, AdvancesAreListedWhateverTheMonthAndAFailedReadEmptiesThe
     });
     tab.button("payroll.impute")->click();
 
-    tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2025-02")));
+    view.month->setCurrentIndex(view.month->findData(QStringLiteral("2025-02")));
     EXPECT_EQ(rows(*teacher_pay_view(tab).t_adv).size(), 2u);
 
     write([](db::Session& s) { s.exec("ALTER TABLE AVANCES_ENSEIGNANTS RENAME TO GONE"); });
@@ -218,7 +224,7 @@ TEST_F(TeacherTabTest, TheAdjustmentsWithdrawTheComputationOnlyWhenATotalChanges
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
     tab.refresh();  // the first show
-    tab.table->select_id(prof);
+    pay_tab_view(tab).table->select_id(prof);
     tab.button("payroll.compute")->click();
     ASSERT_EQ(period_status(prof), QStringLiteral("CALCULEE"));
     // Confirmed as proposed: the stored totals stand and the computation stays current.
@@ -240,7 +246,7 @@ TEST_F(TeacherTabTest, AnAdvanceOfZeroOrChargedToAClosedMonthIsNotRecorded) {
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
     tab.refresh();  // the first show
-    tab.table->select_id(prof);
+    pay_tab_view(tab).table->select_id(prof);
     prompts.answer_form_defaults();  // amount 0
     tab.button("payroll.advance")->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.amount_must_be_positive")});
@@ -265,10 +271,10 @@ TEST_F(TeacherTabTest, ThePageReloadsTheTeachersTabOnlyWhileItIsOnScreen) {
     page.refresh();
     EXPECT_FALSE(page.teachers->built());        // not on screen: not even built
     page.tabs->setCurrentWidget(page.teachers);  // brought to the front: built and read
-    EXPECT_EQ(rows(*page.teacher_pay()->table).size(), 1u);
+    EXPECT_EQ(rows(*pay_tab_view(*page.teacher_pay()).table).size(), 1u);
     monthly(teacher("Alami"), "2000");
     page.refresh();
-    EXPECT_EQ(rows(*page.teacher_pay()->table).size(), 2u);
+    EXPECT_EQ(rows(*pay_tab_view(*page.teacher_pay()).table).size(), 2u);
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
 
@@ -286,7 +292,7 @@ TEST_F(TeacherTabTest, APercentageMonthListsItsLinesWithTheRateInEveryLanguage) 
         i18n::set_language(QString::fromLatin1(lang));
         TeacherPayTab tab(ctx);
         tab.refresh();  // the first show
-        tab.table->select_id(prof);
+        pay_tab_view(tab).table->select_id(prof);
         const auto lines = rows(*teacher_pay_view(tab).t_detail);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0][0], QStringLiteral("Alaoui Sara"));

@@ -10,6 +10,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "pay_tab_view.h"
 #include "support/screens/screen_events.h"
 #include "teacher_pay_view.h"
 #include "teacher_tab_support.h"
@@ -60,7 +61,7 @@ TEST_F(TeacherTermsTest, HeldSessionsOfTheMonthAreListedTickedAndTheTickedOnesVa
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
     tab.refresh();  // the first show
-    tab.table->select_id(prof);
+    pay_tab_view(tab).table->select_id(prof);
 
     QStringList lines;
     answer_dialog([](int) { return false; }, false, &lines);  // cancelled: nothing happens
@@ -116,7 +117,7 @@ TEST_F(TeacherTermsTest, AFailedReadOfThePendingSessionsIsShownAsAFailure) {
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
     tab.refresh();  // the first show
-    tab.table->select_id(prof);
+    pay_tab_view(tab).table->select_id(prof);
     write([](db::Session& s) { s.exec("ALTER TABLE SEANCES_REALISEES RENAME TO GONE"); });
     teacher_pay_view(tab).validate_hours_btn->click();
     write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO SEANCES_REALISEES"); });
@@ -134,7 +135,7 @@ TEST_F(TeacherTermsTest, ValidatingInAClosedMonthIsRefusedWhole) {
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
     tab.refresh();  // the first show
-    tab.table->select_id(prof);
+    pay_tab_view(tab).table->select_id(prof);
     answer_dialog([](int) { return true; }, true);
     teacher_pay_view(tab).validate_hours_btn->click();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
@@ -147,7 +148,7 @@ TEST_F(TeacherTermsTest, APercentageConventionThenOneRatePerActiveGroup) {
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
     tab.refresh();  // the first show
-    tab.table->select_id(prof);
+    pay_tab_view(tab).table->select_id(prof);
     QString hint;
     prompts.answer_form([&](QuickForm& f) {
         EXPECT_EQ(static_cast<QComboBox*>(f.widget("mode"))->currentData().toString(),
@@ -200,7 +201,7 @@ TEST_F(TeacherTermsTest, PerGroupRatesAreAllOrNothing) {
         auto ctx = context(teacher_pay::kPayPermissions);
         TeacherPayTab tab(ctx);
         tab.refresh();  // the first show
-        tab.table->select_id(t);
+        pay_tab_view(tab).table->select_id(t);
         prompts.answer_form(with_amount("rate", "10"));
         prompts.answer_confirm(true);
         for (const auto& a : c.answers) prompts.answer_double(a);
@@ -225,7 +226,7 @@ TEST_F(TeacherTermsTest, ARefusedConventionAsksNothingMoreAndAMonthlySalaryIsGro
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
     tab.refresh();  // the first show
-    tab.table->select_id(prof);
+    pay_tab_view(tab).table->select_id(prof);
     prompts.answer_form(with_amount("rate", "10"));
     tab.convention();  // starts 2025-03-01, before the latest convention
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.convention_not_after_previous")});

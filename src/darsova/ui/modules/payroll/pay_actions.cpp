@@ -16,8 +16,8 @@ using components::FormRow;
 }  // namespace
 
 void reload_and_select(PayTab& tab, Id person_id) {
-    tab.ctx.changed(&tab);
-    tab.table->select_id(person_id);
+    tab.announce_change();
+    tab.select_person(person_id);
 }
 
 std::vector<FormRow> adjustment_rows(const Money& primes, const Money& indemnites, const Money& retenues) {
@@ -63,7 +63,7 @@ void adjust(PayTab& tab, const std::function<Totals(db::Session&, Id, const QStr
     if (reselect)
         reload_and_select(tab, *person);
     else
-        tab.ctx.changed(&tab);
+        tab.announce_change();
 }
 
 void settle(PayTab& tab, const std::function<Total(db::Session&, Id, const QString&)>& rest,
@@ -103,7 +103,7 @@ void close_month(PayTab& tab, const std::function<void(db::Session&, Id)>& write
             &tab, i18n::tr("payroll.confirm_close", {{"month", reports::finance_reports::month_text(key)},
                                                      {"name", tab.selected_name()}})))
         return;
-    if (components::run_service(&tab, [&](db::Session& s) { write(s, *person); })) tab.ctx.changed(&tab);
+    if (components::run_service(&tab, [&](db::Session& s) { write(s, *person); })) tab.announce_change();
 }
 
 void reopen(PayTab& tab, const std::function<void(db::Session&, Id, const QString&)>& write) {
@@ -113,7 +113,7 @@ void reopen(PayTab& tab, const std::function<void(db::Session&, Id, const QStrin
         components::prompts().get_text(&tab, i18n::tr("payroll.reopen"), i18n::tr("payroll.reopen_reason"));
     if (!why) return;
     if (components::run_service(&tab, [&](db::Session& s) { write(s, *person, *why); }))
-        tab.ctx.changed(&tab);
+        tab.announce_change();
 }
 
 }  // namespace darsova::ui::payroll::pay_actions

@@ -16,6 +16,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
 #include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/payroll/pay_lists.h"
@@ -84,23 +85,22 @@ PayTab::PayTab(components::AppContext& context, const QStringList& headers, QWid
     layout_ = column;
 
     auto* top = new QHBoxLayout;
-    month = new QComboBox;
+    month = components::named(new QComboBox, "payroll_month");
     // Filling the chooser (signals blocked) never reloads anything; a user's choice does.
     connect(month, &QComboBox::currentIndexChanged, this,
             [this] { components::guarded(this, [this] { reload(); }); });
     top->addWidget(new QLabel(i18n::tr("payroll.month")));
     top->addWidget(month);
-    totals = new QLabel;
-    totals->setObjectName(QStringLiteral("Info"));
+    totals = components::own_name(components::named(new QLabel, "Info"), "payroll_totals");
     top->addWidget(totals, 1);
     layout_->addLayout(top);
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->setChildrenCollapsible(false);
-    table = new components::DataTable(headers);
+    table = components::named(new components::DataTable(headers), "payroll_summary");
     connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { components::guarded(this, [this] { load_detail(); }); });
-    detail_tabs = new QTabWidget;
+    detail_tabs = components::named(new QTabWidget, "payroll_detail");
     // Low minimums: on a laptop screen the table and the detail give up height, never the bars
     // below them.
     table->view->setMinimumHeight(SHORT_TABLE);
@@ -111,8 +111,8 @@ PayTab::PayTab(components::AppContext& context, const QStringList& headers, QWid
     splitter->setStretchFactor(1, 1);
     layout_->addWidget(splitter, 1);
 
-    actions = new components::FlowLayout;
-    actions2 = new components::FlowLayout;
+    actions = components::named(new components::FlowLayout, "payroll_actions");
+    actions2 = components::named(new components::FlowLayout, "payroll_actions2");
     layout_->addLayout(actions);
     layout_->addLayout(actions2);
     column->loose = {actions, actions2};
@@ -190,6 +190,10 @@ std::optional<std::int64_t> PayTab::selected() {
         return std::nullopt;
     }
     return id.toLongLong();
+}
+
+void PayTab::select_person(std::int64_t person) {
+    table->select_id(person);
 }
 
 std::optional<QString> PayTab::mois() const {

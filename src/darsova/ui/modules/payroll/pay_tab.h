@@ -117,19 +117,28 @@ class PayTab : public QWidget, public Page {
     std::optional<QString> mois() const;
     // The button made by bar_button or add_action with this caption key, or nullptr.
     QPushButton* button(const QString& key) const;
+    // Makes this person's summary row the current one (its detail follows), as after an operation
+    // on them; nothing when the month does not list them.
+    void select_person(std::int64_t person);
+    // Tells the frame that this tab committed a write: it reloads what is shown, once.
+    void announce_change() { ctx.changed(this); }
 
+  protected:
     components::AppContext& ctx;
-    QComboBox* month = nullptr;
-    QLabel* totals = nullptr;
-    components::DataTable* table = nullptr;
-    QTabWidget* detail_tabs = nullptr;
-    components::FlowLayout* actions = nullptr;
-    components::FlowLayout* actions2 = nullptr;
+    // The concrete tabs add their detail pages beside the computation's and follow the current row.
+    components::DataTable* table = nullptr;  // "payroll_summary", row identifier: the person's id
+    QTabWidget* detail_tabs = nullptr;       // "payroll_detail"
 
   private:
     // The button's caption, style, enabled state and click, shared by bar_button and add_action.
     QPushButton* make_button(const QString& key, const QString& perm, std::function<void()> fn, bool danger,
                              bool primary);
+
+    // Tests, benchmarks and the screens' tour find the frame's widgets by their names.
+    QComboBox* month = nullptr;                  // "payroll_month"
+    QLabel* totals = nullptr;                    // "Info" (the theme's), own name "payroll_totals"
+    components::FlowLayout* actions = nullptr;   // "payroll_actions"
+    components::FlowLayout* actions2 = nullptr;  // "payroll_actions2"
 
     QVBoxLayout* layout_ = nullptr;
     // The month whose rows the summary table shows.
