@@ -24,7 +24,9 @@
 //   "window_audit_search"          the audit viewer's search of a text found in most records
 //                                  ("montant") over the whole journal, brought to a year's size;
 //   "window_expenses_journal"      the expenses journal of the whole school year searched again
-//                                  (its expenses and every pay settlement and advance).
+//                                  (its expenses and every pay settlement and advance);
+//   "window_payments_journal"      the finance page's payments journal of the whole school year
+//                                  searched again (every payment of the year, cancelled ones too).
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <exception>
@@ -52,6 +55,7 @@
 #include "darsova/ui/modules/documents/documents_page.h"
 #include "darsova/ui/modules/expenses/expenses_page.h"
 #include "darsova/ui/modules/expenses/expenses_tab.h"
+#include "darsova/ui/modules/finance/finance_page.h"
 #include "darsova/ui/modules/statistics/statistics_page.h"
 #include "darsova/ui/modules/users/audit_tab.h"
 #include "darsova/ui/modules/users/users_page.h"
@@ -370,6 +374,31 @@ void BM_ExpensesJournal(benchmark::State& state) {
     state.counters["rows"] = table->model->rowCount();
 }
 
+// ---- The payments journal ----------------------------------------------------------------------
+
+// The journal's tab brought to the front as a click on it does, then its period set to the school
+// year: each click of its search button reads every payment of the year.
+void BM_PaymentsJournal(benchmark::State& state) {
+    std::unique_ptr<ui::MainWindow> w;
+    ui::components::DataTable* table = nullptr;
+    QPushButton* search = nullptr;
+    try {
+        auto* page = open_page<ui::finance::FinancePage>(w, QStringLiteral("finance"));
+        auto* tabs = named_widget<QTabWidget>(*page, "finance_tabs");
+        bring_tab_to_front(*w, tabs, tabs->widget(1));
+        search = named_widget<QPushButton>(*page, "payments_search_button");
+        named_widget<QDateEdit>(*page, "payments_from")->setDate(kYearStart);
+        named_widget<QDateEdit>(*page, "payments_to")->setDate(kYearEnd);
+        table = named_widget<ui::components::DataTable>(*page, "payments_table");
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    window_blocked(state, "window blocked by the payments journal of the school year searched", *w, {},
+                   [search] { search->click(); });
+    state.counters["rows"] = table->model->rowCount();
+}
+
 [[maybe_unused]] const bool registered = [] {
     const std::pair<const char*, void (*)(benchmark::State&)> rows[] = {
         {"window_dashboard_first_open", BM_DashboardFirstOpen},
@@ -383,6 +412,7 @@ void BM_ExpensesJournal(benchmark::State& state) {
         {"window_statistics_attendance", BM_StatisticsAttendance},
         {"window_audit_search", BM_AuditSearch},
         {"window_expenses_journal", BM_ExpensesJournal},
+        {"window_payments_journal", BM_PaymentsJournal},
     };
     for (const auto& [name, fn] : rows)
         benchmark::RegisterBenchmark(name, fn)

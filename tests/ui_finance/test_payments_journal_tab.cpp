@@ -1,11 +1,15 @@
 // The payments journal: its default period and rows, the total of the valid payments, a
 // cancellation giving the dues back their amounts, a refused cancellation, the reprint, the export
-// through the frame, the buttons by permission, and one fixed number of statements per reload.
+// through the frame, the buttons by permission, and one fixed number of statements per reload. The
+// journal is read off the window's thread: what is asked for and written meanwhile, the tab gone
+// before its read is handed back, and a failed read.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
+#include <string>
 
 #include "darsova/config.h"
 #include "darsova/database/stored_codes.h"
@@ -58,6 +62,7 @@ TEST_F(PaymentsJournalTest, ThePeriodOfTheMonthListsEveryPaymentAndTotalsTheVali
     auto c = cashier();
     PaymentsTab tab(c);
     tab.refresh();
+    ui::components::wait_for_background();
     EXPECT_EQ(journal_view(tab).d1->date(), QDate(2025, 1, 1));
     EXPECT_EQ(journal_view(tab).d2->date(), QDate(2025, 1, 10));
     EXPECT_EQ(journal_view(tab).status->currentText(), tr("common.all"));
@@ -75,6 +80,7 @@ TEST_F(PaymentsJournalTest, ThePeriodOfTheMonthListsEveryPaymentAndTotalsTheVali
         db::update(s, p);
     });
     tab.refresh();
+    ui::components::wait_for_background();
     EXPECT_EQ(column(*journal_view(tab).table, 2).first(), "Bennani Omar / Bennani Karim");
 }
 
@@ -83,9 +89,11 @@ TEST_F(PaymentsJournalTest, ACancellationGivesTheDuesBackAndLeavesTheTotal) {
     auto c = cashier();
     PaymentsTab tab(c);
     tab.refresh();
+    ui::components::wait_for_background();
     journal_view(tab).table->select_id(first);
     prompts.answer_text(QStringLiteral("Chèque refusé")).answer_confirm(true);
     journal_view(tab).btn_cancel->click();
+    ui::components::wait_for_background();  // the reload after the write
 
     EXPECT_EQ(due_row(sara_due).montant_paye, Decimal::from_string("0.00"));
     EXPECT_EQ(due_row(omar_due).montant_paye, Decimal::from_string("70.00"));
@@ -117,6 +125,7 @@ TEST_F(PaymentsJournalTest, TheReasonQuestionNamesTheReceiptAndItsButtonsSayWhat
     auto c = cashier();
     PaymentsTab tab(c);
     tab.refresh();
+    ui::components::wait_for_background();
     journal_view(tab).table->select_id(second);
     prompts.answer_text(std::nullopt);  // "keep the payment"
     journal_view(tab).btn_cancel->click();
@@ -160,6 +169,7 @@ TEST_F(PaymentsJournalTest, EveryColumnShowsThePaymentInEitherLanguage) {
         auto c = cashier();
         PaymentsTab tab(c);
         tab.refresh();
+        ui::components::wait_for_background();
         const QStringList shown = journal_view(tab).table->rows_for_export().second.front();
         EXPECT_EQ(shown, (QStringList{parts[3], ui::components::fmt_date(QDate(2025, 1, 10)), "Bennani Karim",
                                       i18n::strip_bidi(ui::components::fmt_money(Decimal(70))),
@@ -179,11 +189,13 @@ TEST_F(PaymentsJournalTest, EachReloadShowsTheRowsOfItsChoiceAndKeepsTheSelectio
     auto c = cashier();
     PaymentsTab tab(c);
     tab.refresh();
+    ui::components::wait_for_background();
     auto v = journal_view(tab);
     v.table->select_id(second);
     write([&](db::Session& s) { fin::cancel_payment(s, actor, first, QStringLiteral("Doublon")); });
     v.status->setCurrentIndex(v.status->findData(QString::fromLatin1(status::VALIDE)));
     tab.refresh();
+    ui::components::wait_for_background();
     EXPECT_EQ(column(*v.table, 2), QStringList{"Bennani Karim"});
     EXPECT_EQ(v.table->selected_id().toLongLong(), second);
     EXPECT_EQ(v.total->text(),
@@ -191,6 +203,7 @@ TEST_F(PaymentsJournalTest, EachReloadShowsTheRowsOfItsChoiceAndKeepsTheSelectio
 
     v.status->setCurrentIndex(v.status->findData(QString::fromLatin1(status::ANNULE)));
     tab.refresh();
+    ui::components::wait_for_background();
     EXPECT_EQ(column(*v.table, 2), QStringList{"Alaoui Sara"});
     EXPECT_EQ(column(*v.table, 8), QStringList{"Doublon"});
     EXPECT_FALSE(v.table->selected_id().isValid()) << "the selected payment is not listed";
@@ -199,12 +212,14 @@ TEST_F(PaymentsJournalTest, EachReloadShowsTheRowsOfItsChoiceAndKeepsTheSelectio
     v.d1->setDate(QDate(2024, 12, 1));
     v.d2->setDate(QDate(2024, 12, 31));
     tab.refresh();
+    ui::components::wait_for_background();
     EXPECT_EQ(v.table->model->rowCount(), 0);
     EXPECT_EQ(v.total->text(), tr("finance.valid_total", {{"total", ui::components::fmt_money(Decimal(0))}}));
 
     v.d1->setDate(QDate(2024, 9, 1));
     v.d2->setDate(QDate(2025, 6, 30));
     tab.refresh();
+    ui::components::wait_for_background();
     EXPECT_EQ(column(*v.table, 2), (QStringList{"Bennani Karim", "Alaoui Sara"}));
     EXPECT_EQ(column(*v.table, 7), (QStringList{tr("status.VALIDE"), tr("status.ANNULE")}));
     v.table->view->sortByColumn(3, Qt::AscendingOrder);  // by amount
@@ -216,6 +231,7 @@ TEST_F(PaymentsJournalTest, ReprintWritesTheReceiptWhereChosenAndOpensIt) {
     auto c = cashier();
     PaymentsTab tab(c);
     tab.refresh();
+    ui::components::wait_for_background();
     journal_view(tab).btn_reprint->click();  // no row: nothing
     EXPECT_TRUE(prompts.calls().empty());
     QTemporaryDir dir;
@@ -233,6 +249,7 @@ TEST_F(PaymentsJournalTest, ExportGoesThroughTheFrameAndIsJournalled) {
     auto c = cashier();
     PaymentsTab tab(c);
     tab.refresh();
+    ui::components::wait_for_background();
     QTemporaryDir dir;
     const QString file = dir.filePath("paiements.xlsx");
     prompts.answer_file(file);
@@ -252,6 +269,7 @@ TEST_F(PaymentsJournalTest, ButtonsFollowThePermissions) {
     auto c = ctx({"finances.voir"});
     PaymentsTab tab(c);
     tab.refresh();
+    ui::components::wait_for_background();
     EXPECT_TRUE(journal_view(tab).btn_reprint->isEnabled());
     EXPECT_FALSE(journal_view(tab).btn_cancel->isEnabled());
     EXPECT_FALSE(journal_view(tab).btn_export->isEnabled());
@@ -262,7 +280,15 @@ TEST_F(PaymentsJournalTest, AReloadReadsAFixedNumberOfStatements) {
     auto c = cashier();
     PaymentsTab tab(c);
     tab.refresh();
-    const auto statements = [&] { return statements_run([&] { tab.refresh(); }); };
+    ui::components::wait_for_background();
+    // The tab reads off the window's thread.
+    const auto statements = [&] {
+        return statements_counted_on_every_thread([&] {
+                   tab.refresh();
+                   ui::components::wait_for_background();
+               })
+            .run;
+    };
     const int two = statements();
     for (int i = 0; i < 10; ++i) {
         const Id e = pupil("Eleve", QString("N%1").arg(i));
@@ -273,6 +299,111 @@ TEST_F(PaymentsJournalTest, AReloadReadsAFixedNumberOfStatements) {
     }
     EXPECT_EQ(statements(), two);
     EXPECT_EQ(journal_view(tab).table->rows_for_export().second.size(), 12u);
+}
+
+// Handed back only through the event loop, so the window paints meanwhile. Periods and filters
+// switched before it is handed back are each asked for as a reload, not refused as a second task,
+// and only the last one asked for is shown.
+TEST_F(PaymentsJournalTest, OnlyTheLastChoiceAskedForWhileTheJournalReadsIsShown) {
+    auto c = cashier();
+    PaymentsTab tab(c);
+    auto v = journal_view(tab);
+    tab.refresh();
+    EXPECT_TRUE(ui::components::background_running());
+    EXPECT_EQ(v.table->model->rowCount(), 0);
+    v.d1->setDate(QDate(2024, 12, 1));
+    v.d2->setDate(QDate(2024, 12, 31));
+    tab.refresh();
+    v.d1->setDate(QDate(2024, 9, 1));
+    v.d2->setDate(QDate(2025, 6, 30));
+    v.text->setText(QStringLiteral("CHQ-1"));
+    tab.refresh();
+    ui::components::wait_for_background();
+    EXPECT_TRUE(prompts.calls().empty()) << "neither refused nor failed";
+    EXPECT_EQ(column(*v.table, 2), QStringList{"Alaoui Sara"});
+    EXPECT_EQ(v.total->text(),
+              tr("finance.valid_total", {{"total", ui::components::fmt_money(Decimal(100))}}));
+}
+
+// A payment cancelled from the journal, or collected at another desk, while a reload of the journal
+// reads: that read began before the write, and the reload after the write is the one shown.
+TEST_F(PaymentsJournalTest, APaymentCancelledOrCollectedWhileTheJournalReadsIsShownByTheNextReload) {
+    auto c = cashier();
+    PaymentsTab tab(c);
+    auto v = journal_view(tab);
+    tab.refresh();
+    ui::components::wait_for_background();
+    v.table->select_id(first);
+    tab.refresh();  // the page shown again: a read runs
+    prompts.answer_text(QStringLiteral("Doublon")).answer_confirm(true);
+    v.btn_cancel->click();  // committed on the window's thread, then the frame's reload
+    ui::components::wait_for_background();
+    EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("finance.payment_cancelled")});
+    EXPECT_EQ(column(*v.table, 7), (QStringList{tr("status.VALIDE"), tr("status.ANNULE")}));
+    EXPECT_EQ(column(*v.table, 8).last(), QStringLiteral("Doublon"));
+    EXPECT_EQ(v.total->text(),
+              tr("finance.valid_total", {{"total", ui::components::fmt_money(Decimal(70))}}));
+
+    tab.refresh();
+    const Id late = due(omar, "2025-02", "30.00");
+    auto o = by_student(omar);
+    o.allocations = plan_of({{late, "30.00"}});
+    o.reference = QStringLiteral("ESP-3");
+    pay("30.00", o);  // at the cash desk meanwhile
+    tab.refresh();    // what the frame asks once that desk's write has committed
+    ui::components::wait_for_background();
+    EXPECT_EQ(column(*v.table, 5), (QStringList{"ESP-3", "", "CHQ-1"}));
+    EXPECT_EQ(v.total->text(),
+              tr("finance.valid_total", {{"total", ui::components::fmt_money(Decimal(100))}}));
+}
+
+// The tab closed (its page gone, or its window at a sign-out) before its read is handed back: the
+// rows have nowhere to go, nothing is said, and the next task is not refused.
+TEST_F(PaymentsJournalTest, ATabGoneBeforeItsReadIsHandedBackTakesNothingAndTheNextReadRuns) {
+    auto c = cashier();
+    auto gone = std::make_unique<PaymentsTab>(c);
+    gone->refresh();
+    gone.reset();
+    ui::components::wait_for_background();
+    EXPECT_FALSE(ui::components::background_running());
+    PaymentsTab tab(c);
+    tab.refresh();
+    ui::components::wait_for_background();
+    EXPECT_TRUE(prompts.calls().empty());
+    EXPECT_EQ(column(*journal_view(tab).table, 2), (QStringList{"Bennani Karim", "Alaoui Sara"}));
+}
+
+// A failed read is shown once, as the other reads off the window's thread show one, and leaves the
+// rows and the total as they were: nothing half filled. The failure of a read that a later reload
+// made out of date is not shown.
+TEST_F(PaymentsJournalTest, AFailedReadIsShownOnceAndKeepsWhatWasShown) {
+    auto c = cashier();
+    PaymentsTab tab(c);
+    auto v = journal_view(tab);
+    tab.refresh();
+    ui::components::wait_for_background();
+    const QString shown_total = v.total->text();
+    const auto rename = [&](const char* from, const char* to) {
+        write([&](db::Session& s) { s.exec(std::string("ALTER TABLE ") + from + " RENAME TO " + to); });
+    };
+    rename("\"PAIEMENTS\"", "GONE");
+    v.d1->setDate(QDate(2024, 9, 1));
+    tab.refresh();
+    ui::components::wait_for_background();
+    rename("GONE", "\"PAIEMENTS\"");
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+    EXPECT_EQ(column(*v.table, 2), (QStringList{"Bennani Karim", "Alaoui Sara"}));
+    EXPECT_EQ(v.total->text(), shown_total);
+
+    rename("\"PAIEMENTS\"", "GONE");
+    tab.refresh();  // fails, or reads the table back, whichever its thread meets first
+    rename("GONE", "\"PAIEMENTS\"");
+    v.status->setCurrentIndex(v.status->findData(QString::fromLatin1(status::VALIDE)));
+    v.text->setText(QStringLiteral("CHQ-1"));
+    tab.refresh();
+    ui::components::wait_for_background();
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+    EXPECT_EQ(column(*v.table, 2), QStringList{"Alaoui Sara"});
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "darsova/services/finance/payments.h"
 #include "darsova/services/finance/reads.h"
 #include "darsova/services/finance/receivables.h"
-#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
@@ -92,18 +92,24 @@ void PaymentsTab::refresh() {
     const std::optional<QString> st =
         wanted.isValid() ? std::optional<QString>(wanted.toString()) : std::nullopt;
     const QString typed = text->text();
-    auto journal = components::query(
-        [&](db::Session& s) {
-            components::BusyCursor busy;
-            return services::finance::reads::payments_journal(s, start, end, st, typed);
+    // A school year's journal of a large centre takes longer to read than the window may wait: read
+    // off its thread. A reload asked for meanwhile (another period, a cancellation's) runs after it,
+    // and only the last one asked for is shown; a failed one keeps the rows and the total shown.
+    components::run_in_background(
+        this, {.label = i18n::tr("finance.payments_reading"), .reload = true},
+        [start, end, st, typed] {
+            return components::read_off_thread([&](db::Session& s) {
+                return services::finance::reads::payments_journal(s, start, end, st, typed);
+            });
         },
-        this);
-    if (!journal) return;  // shown by query; the table keeps what it showed
-    // A school year's journal holds tens of thousands of payments: the list keeps them as read and
-    // makes no text per cell, only one per distinct date, amount, payer, mode, cashier and status
-    // (journal_rows.h).
-    total->setText(i18n::tr("finance.valid_total", {{"total", components::fmt_money(journal->valid_total)}}));
-    table->set_source(std::make_unique<JournalRows>(std::move(*journal)));
+        [this](services::finance::reads::PaymentsJournal journal) {
+            // Tens of thousands of payments: the list keeps them as read and makes no text per
+            // cell, only one per distinct date, amount, payer, mode, cashier and status
+            // (journal_rows.h).
+            total->setText(
+                i18n::tr("finance.valid_total", {{"total", components::fmt_money(journal.valid_total)}}));
+            table->set_source(std::make_unique<JournalRows>(std::move(journal)));
+        });
 }
 
 void PaymentsTab::reprint() {

@@ -22,7 +22,8 @@ class PaymentsTab : public QWidget, public Page {
     explicit PaymentsTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
     // One read for the whole period: the payments, then their students, parents, modes and
-    // cashiers each in one statement, whatever the number of rows. A failed read keeps the rows.
+    // cashiers each in one statement, whatever the number of rows; off the window's thread
+    // (tests: wait_for_background). A failed read keeps the rows and the total shown.
     void refresh() override;
 
   public slots:
