@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <chrono>
 #include <exception>
@@ -84,7 +85,7 @@ void BM_ScoreEntrySaved(benchmark::State& state) {
         navigate_ms(*w, key);
         auto* page = dynamic_cast<ui::assessments::AssessmentsPage*>(w->pages.at(key));
         if (!page) throw std::runtime_error("unexpected page class");
-        const ui::assessments::ScoresTab& tab = *page->scores;
+        const auto& tab = *named_widget<ui::assessments::ScoresTab>(*page, "assessments_tab_scores");
         auto* evaluations = named_widget<ui::components::DataTable>(tab, "assessments_evaluations");
         auto* model = named_widget<QTableView>(tab, "assessments_scores")->model();
         auto* save = named_widget<QPushButton>(tab, "assessments_save");
@@ -121,12 +122,14 @@ void BM_ScoresTabShown(benchmark::State& state) {
         navigate_ms(*w, key);
         auto* page = dynamic_cast<ui::assessments::AssessmentsPage*>(w->pages.at(key));
         if (!page) throw std::runtime_error("unexpected page class");
-        const int scores = page->tabs->indexOf(page->scores);
+        auto* tabs = named_widget<QTabWidget>(*page, "assessments_tabs");
+        const int scores =
+            tabs->indexOf(named_widget<ui::assessments::ScoresTab>(*page, "assessments_tab_scores"));
         const int other = scores == 0 ? 1 : 0;
         for (auto _ : state) {
-            act_until_painted([&] { page->tabs->setCurrentIndex(other); }, page_area(*w));
+            act_until_painted([&] { tabs->setCurrentIndex(other); }, page_area(*w));
             const auto started = std::chrono::steady_clock::now();
-            act_until_painted([&] { page->tabs->setCurrentIndex(scores); }, page_area(*w));
+            act_until_painted([&] { tabs->setCurrentIndex(scores); }, page_area(*w));
             state.SetIterationTime(seconds_since(started));
         }
     } catch (const std::exception& e) {

@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <chrono>
 #include <exception>
@@ -88,7 +90,7 @@ void BM_RollCallOpen(benchmark::State& state) {
     int students = 0;
     try {
         auto w = open_main_window();
-        StudentAbsencesTab* tab = attendance_page(*w)->students;
+        auto* tab = named_widget<StudentAbsencesTab>(*attendance_page(*w), "attendance_tab_students");
         // The roll call opened as the user opens it, untimed: the day, the group, then the session.
         named_widget<QDateEdit>(*tab, "day_date")->setDate(chosen.day);
         const auto choose = [&](const char* name, Id id) {
@@ -119,7 +121,7 @@ void BM_RollCallOpen(benchmark::State& state) {
 QString marks_chip(const SearchTab& tab) {
     const QString caption = i18n::tr("attendance.chip_marks");
     for (const auto* chip : tab.findChildren<ui::attendance::StatChip*>())
-        if (chip->caption() == caption) return chip->value->text();
+        if (chip->caption() == caption) return named_widget<QLabel>(*chip, "ChipValue")->text();
     throw std::runtime_error("no chip captioned with the marks");
 }
 
@@ -134,7 +136,7 @@ void search_year(benchmark::State& state, const QString& marks) {
         auto w = open_main_window();
         auto* page = attendance_page(*w);
         SearchTab* tab = page->search();
-        bring_tab_to_front(*w, page->tabs, tab);
+        bring_tab_to_front(*w, named_widget<QTabWidget>(*page, "attendance_tabs"), tab);
         named_widget<QDateEdit>(*tab, "search_from")->setDate(QDate(2024, 9, 1));
         named_widget<QDateEdit>(*tab, "search_to")->setDate(QDate(2025, 6, 30));
         auto* status = named_widget<QComboBox>(*tab, "search_status");
@@ -176,13 +178,15 @@ void BM_SearchTabShown(benchmark::State& state) {
         auto w = open_main_window();
         auto* page = attendance_page(*w);
         SearchTab* tab = page->search();
-        bring_tab_to_front(*w, page->tabs, tab);
-        const int search = page->tabs->currentIndex();
-        const int roll_call = page->tabs->indexOf(page->students);
+        auto* tabs = named_widget<QTabWidget>(*page, "attendance_tabs");
+        bring_tab_to_front(*w, tabs, tab);
+        const int search = tabs->currentIndex();
+        const int roll_call =
+            tabs->indexOf(named_widget<StudentAbsencesTab>(*page, "attendance_tab_students"));
         for (auto _ : state) {
-            act_until_painted([&] { page->tabs->setCurrentIndex(roll_call); }, page_area(*w));
+            act_until_painted([&] { tabs->setCurrentIndex(roll_call); }, page_area(*w));
             const auto started = std::chrono::steady_clock::now();
-            act_until_painted([&] { page->tabs->setCurrentIndex(search); }, page_area(*w));
+            act_until_painted([&] { tabs->setCurrentIndex(search); }, page_area(*w));
             state.SetIterationTime(seconds_since(started));
         }
         rows = named_widget<ui::components::DataTable>(*tab, "search_table")->model->rowCount();

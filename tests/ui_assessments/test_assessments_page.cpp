@@ -2,6 +2,7 @@
 // front reads, and the window's own reloads pass it by.
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
 #include <algorithm>
 #include <iterator>
 
@@ -23,6 +24,14 @@ using ui::assessments::AssessmentsPage;
 using ui::components::ScriptedPrompts;
 
 class AssessmentsPageTest : public AssessmentScreenTest {};
+
+// The page's tab widget and its scores tab, by their names.
+QTabWidget* tabs(const AssessmentsPage& page) {
+    return child<QTabWidget>(page, "assessments_tabs");
+}
+ui::assessments::ScoresTab* scores_tab(const AssessmentsPage& page) {
+    return child<ui::assessments::ScoresTab>(page, "assessments_tab_scores");
+}
 
 TEST_F(AssessmentsPageTest, HasANavigationEntryAfterAttendanceShownWithTheRightToSeeEvaluations) {
     const auto at = [](const char* key) {
@@ -49,30 +58,33 @@ TEST_F(AssessmentsPageTest, BuildsWithoutReadingAndReadsOnlyTheTabInFront) {
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->auto_refresh());
     EXPECT_EQ(page->objectName(), QStringLiteral("Page"));
-    ASSERT_EQ(page->tabs->count(), 2);
-    EXPECT_EQ(page->tabs->widget(0), page->scores);
-    EXPECT_EQ(page->tabs->tabText(0), i18n::tr("assessments.tab_scores"));
-    EXPECT_EQ(page->tabs->tabText(1), i18n::tr("assessments.tab_averages"));
-    EXPECT_EQ(page->tabs->currentIndex(), 0);
+    ASSERT_EQ(tabs(*page)->count(), 2);
+    EXPECT_EQ(tabs(*page)->widget(0), scores_tab(*page));
+    EXPECT_EQ(tabs(*page)->tabText(0), i18n::tr("assessments.tab_scores"));
+    EXPECT_EQ(tabs(*page)->tabText(1), i18n::tr("assessments.tab_averages"));
+    EXPECT_EQ(tabs(*page)->currentIndex(), 0);
     EXPECT_FALSE(page->averages_built());
 
     page->refresh();
-    EXPECT_EQ(child<ui::components::DataTable>(*page->scores, "assessments_evaluations")->model->rowCount(),
-              1);
+    EXPECT_EQ(
+        child<ui::components::DataTable>(*scores_tab(*page), "assessments_evaluations")->model->rowCount(),
+        1);
     EXPECT_FALSE(page->averages_built());  // not in front: not even made
 
-    page->tabs->setCurrentIndex(1);  // comes to the front: made and read
+    tabs(*page)->setCurrentIndex(1);  // comes to the front: made and read
     ASSERT_TRUE(page->averages_built());
     EXPECT_EQ(averages_view(*page->averages()).table->model->rowCount(), 1);
 
     // A refresh with the averages in front leaves the scores tab as it stood.
     evaluation(grp, "Contrôle 2");
     page->refresh();
-    EXPECT_EQ(child<ui::components::DataTable>(*page->scores, "assessments_evaluations")->model->rowCount(),
-              1);
-    page->tabs->setCurrentIndex(0);
-    EXPECT_EQ(child<ui::components::DataTable>(*page->scores, "assessments_evaluations")->model->rowCount(),
-              2);
+    EXPECT_EQ(
+        child<ui::components::DataTable>(*scores_tab(*page), "assessments_evaluations")->model->rowCount(),
+        1);
+    tabs(*page)->setCurrentIndex(0);
+    EXPECT_EQ(
+        child<ui::components::DataTable>(*scores_tab(*page), "assessments_evaluations")->model->rowCount(),
+        2);
     EXPECT_TRUE(prompts.calls().empty());
 }
 

@@ -25,6 +25,14 @@ ui::attendance::StatChip* chip(const QWidget& tab, const char* caption_key) {
     throw MissingChild(what);
 }
 
+QLabel* chip_value(const ui::attendance::StatChip& chip) {
+    return child<QLabel>(chip, "ChipValue");
+}
+
+QString chip_text(const QWidget& tab, const char* caption_key) {
+    return chip_value(*chip(tab, caption_key))->text();
+}
+
 const ui::attendance::TeacherAbsenceModel* teacher_grid(const ui::attendance::TeacherAbsencesTab& tab) {
     const auto* table = child<QTableView>(tab, "teacher_absences_table");
     if (const auto* model = qobject_cast<const ui::attendance::TeacherAbsenceModel*>(table->model()))

@@ -2,6 +2,7 @@
 // What the attendance screens' tests share: the services' attendance fixture (one group with a
 // Monday 09:00-10:30 slot, today fixed on Wednesday 16 October 2024), the application object on
 // the offscreen platform, and contexts acting with exactly the permissions under test.
+#include <QLabel>
 #include <QString>
 #include <cstdint>
 #include <set>
@@ -37,6 +38,10 @@ class AttendanceScreenTest : public AttendanceTest {
 // caption tells them apart as it does for the user. A caption no chip shows, or two chips show,
 // fails the test (MissingChild).
 ui::attendance::StatChip* chip(const QWidget& tab, const char* caption_key);
+// The label of a chip's value (the theme's "ChipValue", one a chip).
+QLabel* chip_value(const ui::attendance::StatChip& chip);
+// The value shown by a tab's chip, by its caption's key.
+QString chip_text(const QWidget& tab, const char* caption_key);
 
 // The teacher-absence grid's rows as the tab shows them: the model of its table
 // ("teacher_absences_table"), one row per listed teacher.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableView>
 
 #include "attendance_support.h"
@@ -27,6 +28,14 @@ using ui::components::ScriptedPrompts;
 
 class AttendancePageTest : public AttendanceScreenTest {};
 
+// The page's tab widget and its roll-call tab, by their names.
+QTabWidget* tabs(const AttendancePage& page) {
+    return child<QTabWidget>(page, "attendance_tabs");
+}
+StudentAbsencesTab* roll_call(const AttendancePage& page) {
+    return child<StudentAbsencesTab>(page, "attendance_tab_students");
+}
+
 TEST_F(AttendancePageTest, IsTheAttendanceEntryWithItsTabsInOrderAndNoReloadOnReactivation) {
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
@@ -35,20 +44,20 @@ TEST_F(AttendancePageTest, IsTheAttendanceEntryWithItsTabsInOrderAndNoReloadOnRe
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->auto_refresh());
     EXPECT_EQ(page->objectName(), QStringLiteral("Page"));
-    ASSERT_EQ(page->tabs->count(), 3);
-    EXPECT_EQ(page->tabs->widget(0), page->students);
-    EXPECT_EQ(page->tabs->tabText(1), i18n::tr("attendance.tab_teachers"));
-    EXPECT_EQ(page->tabs->tabText(2), i18n::tr("attendance.tab_search"));
-    EXPECT_EQ(page->tabs->currentIndex(), 0);
+    ASSERT_EQ(tabs(*page)->count(), 3);
+    EXPECT_EQ(tabs(*page)->widget(0), roll_call(*page));
+    EXPECT_EQ(tabs(*page)->tabText(1), i18n::tr("attendance.tab_teachers"));
+    EXPECT_EQ(tabs(*page)->tabText(2), i18n::tr("attendance.tab_search"));
+    EXPECT_EQ(tabs(*page)->currentIndex(), 0);
     // The two tabs behind are made when they first come to the front, each in its own place.
     EXPECT_FALSE(page->teachers_built());
     EXPECT_FALSE(page->search_built());
-    page->tabs->setCurrentIndex(2);
+    tabs(*page)->setCurrentIndex(2);
     EXPECT_FALSE(page->teachers_built());
     ASSERT_TRUE(page->search_built());
-    EXPECT_TRUE(page->tabs->widget(2)->isAncestorOf(page->search()));
-    page->tabs->setCurrentIndex(1);
-    EXPECT_TRUE(page->tabs->widget(1)->isAncestorOf(page->teachers()));
+    EXPECT_TRUE(tabs(*page)->widget(2)->isAncestorOf(page->search()));
+    tabs(*page)->setCurrentIndex(1);
+    EXPECT_TRUE(tabs(*page)->widget(1)->isAncestorOf(page->teachers()));
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -58,7 +67,7 @@ TEST_F(AttendancePageTest, OnlyTheTabMadeCurrentReloadsAndUnsavedTicksAreThenDro
     auto ctx = context(kAttendancePermissions);
     AttendancePage page(ctx);
     page.refresh();
-    auto* roll = page.students;
+    auto* roll = roll_call(page);
     child<QDateEdit>(*roll, "day_date")->setDate(kMonday);
     auto* group = child<QComboBox>(*roll, "attendance_group");
     group->setCurrentIndex(group->findData(QVariant::fromValue<qlonglong>(grp)));
@@ -67,12 +76,12 @@ TEST_F(AttendancePageTest, OnlyTheTabMadeCurrentReloadsAndUnsavedTicksAreThenDro
 
     const Id newcomer = teacher("yassir");
     EXPECT_TRUE(listed_teachers(*page.teachers()).empty());  // not read until it comes to the front
-    page.tabs->setCurrentIndex(1);
+    tabs(page)->setCurrentIndex(1);
     EXPECT_EQ(listed_teachers(*page.teachers()), (std::vector<Id>{prof, newcomer}));
     // The roll call was not read meanwhile: its tick is still there.
     EXPECT_EQ(marks->item(0, StudentAbsencesTab::COL_ABSENT)->checkState(), Qt::Checked);
 
-    page.tabs->setCurrentWidget(roll);  // back: read again, the unsaved tick is gone
+    tabs(page)->setCurrentWidget(roll);  // back: read again, the unsaved tick is gone
     EXPECT_EQ(marks->item(0, StudentAbsencesTab::COL_ABSENT)->checkState(), Qt::Unchecked);
     EXPECT_EQ(count_rows("PRESENCES"), 0);
     EXPECT_TRUE(prompts.calls().empty());
@@ -90,7 +99,7 @@ TEST_F(AttendancePageTest, InArabicATabBuiltOnItsFirstShowHasItsScrollBarOnTheRi
     ui::components::keep_scrollbars_right(&page);  // as the window does when it opens the page
     page.show();
     page.refresh();
-    page.tabs->setCurrentIndex(1);
+    tabs(page)->setCurrentIndex(1);
     settle();
     const QTableView* table = child<QTableView>(*page.teachers(), "teacher_absences_table");
     ASSERT_TRUE(table->verticalScrollBar()->isVisible());

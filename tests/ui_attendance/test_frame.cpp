@@ -26,6 +26,7 @@
 #include "darsova/ui/modules/attendance/stat_chip.h"
 #include "darsova/ui/theme.h"
 #include "support/screens/app_language.h"
+#include "support/screens/named_child.h"
 #include "support/screens/screen_app.h"
 
 namespace darsova::testing {
@@ -256,16 +257,17 @@ TEST(Chip, ShowsADashUntilSetThenTheValueAsItIs) {
     StatChip chip(QStringLiteral("Élèves"), QString::fromLatin1(ui::theme::ACCENT));
     const auto labels = chip.findChildren<QLabel*>();
     ASSERT_EQ(labels.size(), 2);
-    EXPECT_EQ(labels[0], chip.value);
+    const QLabel* value = child<QLabel>(chip, "ChipValue");
+    EXPECT_EQ(labels[0], value);
     EXPECT_EQ(labels[0]->objectName(), QStringLiteral("ChipValue"));
     EXPECT_EQ(labels[1]->objectName(), QStringLiteral("KpiLabel"));
     EXPECT_TRUE(labels[1]->wordWrap());
-    EXPECT_EQ(chip.value->text(), QStringLiteral("—"));
-    EXPECT_TRUE(chip.value->styleSheet().contains(QLatin1String(ui::theme::ACCENT)));
+    EXPECT_EQ(value->text(), QStringLiteral("—"));
+    EXPECT_TRUE(value->styleSheet().contains(QLatin1String(ui::theme::ACCENT)));
     chip.set(0);
-    EXPECT_EQ(chip.value->text(), QStringLiteral("0"));
+    EXPECT_EQ(value->text(), QStringLiteral("0"));
     chip.set(QStringLiteral("—"));
-    EXPECT_EQ(chip.value->text(), QStringLiteral("—"));
+    EXPECT_EQ(value->text(), QStringLiteral("—"));
 }
 
 TEST(Chip, TheAccentBarIsOnTheEdgeWhereReadingStarts) {

@@ -37,7 +37,7 @@ class SearchTabTest : public AttendanceScreenTest {
         const auto v = search_view(tab);
         QStringList out;
         for (const auto* chip : v.chips)
-            if (!chip->isHidden()) out << chip->caption() + '=' + chip->value->text();
+            if (!chip->isHidden()) out << chip->caption() + '=' + chip_value(*chip)->text();
         return out;
     }
     static std::vector<QStringList> shown(const SearchTab& tab) {
@@ -115,7 +115,7 @@ TEST_F(SearchTabTest, MarksOfThePeriodWithCountsOverEveryMarkWhateverTheFilter) 
 
     search(tab, QDate(2024, 10, 8), QDate(2024, 10, 1));  // start after end
     EXPECT_TRUE(shown(tab).empty());
-    EXPECT_EQ(chip(tab, "statistics.rate")->value->text(), QStringLiteral("0 %"));
+    EXPECT_EQ(chip_text(tab, "statistics.rate"), QStringLiteral("0 %"));
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -192,7 +192,7 @@ TEST_F(SearchTabTest, AYearOfMarksIsReadInAFixedNumberOfQueriesAndTheTableShowsT
     EXPECT_EQ(v.capped->text(),
               i18n::tr("attendance.results_capped", {{"total", 2011}, {"shown", SearchTab::MAX_ROWS}}));
     // The chips count them all.
-    EXPECT_EQ(chip(tab, "attendance.chip_marks")->value->text(), QStringLiteral("2011"));
+    EXPECT_EQ(chip_text(tab, "attendance.chip_marks"), QStringLiteral("2011"));
 }
 
 TEST_F(SearchTabTest, ExportWritesTheRowsShownUnderTheKindsHeadersAndNeedsTheRight) {
@@ -269,7 +269,7 @@ TEST_F(SearchTabTest, AFailedStudentSearchKeepsWhatWasShownAFailedTeacherSearchE
     ui::components::wait_for_background();  // the search runs off the window's thread
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_EQ(shown(tab).size(), 1u);
-    EXPECT_EQ(chip(tab, "attendance.chip_marks")->value->text(), QStringLiteral("1"));
+    EXPECT_EQ(chip_text(tab, "attendance.chip_marks"), QStringLiteral("1"));
     restore_table("PRESENCES");
 
     v.kind->setCurrentIndex(v.kind->findData(QStringLiteral("T")));
@@ -281,7 +281,7 @@ TEST_F(SearchTabTest, AFailedStudentSearchKeepsWhatWasShownAFailedTeacherSearchE
     restore_table("ABSENCES_ENSEIGNANTS");
     EXPECT_EQ(prompts.count(PromptKind::Critical), 2);
     EXPECT_TRUE(shown(tab).empty());
-    EXPECT_EQ(chip(tab, "attendance.absent_col")->value->text(), QStringLiteral("0"));
+    EXPECT_EQ(chip_text(tab, "attendance.absent_col"), QStringLiteral("0"));
 }
 
 }  // namespace

@@ -78,9 +78,8 @@ class StudentAbsencesTabTest : public AttendanceScreenTest {
         }
     }
     static QStringList counters(const Tab& tab) {
-        return {chip(tab, "attendance.chip_students")->value->text(),
-                chip(tab, "attendance.PRESENT")->value->text(), chip(tab, "attendance.RETARD")->value->text(),
-                chip(tab, "attendance.absent_col")->value->text()};
+        return {chip_text(tab, "attendance.chip_students"), chip_text(tab, "attendance.PRESENT"),
+                chip_text(tab, "attendance.RETARD"), chip_text(tab, "attendance.absent_col")};
     }
     // Stored marks of an occurrence, by student name: "status|remark".
     std::map<QString, QString> stored(Id occurrence_id) {
@@ -211,7 +210,7 @@ TEST_F(StudentAbsencesTabTest, TheKeyboardMovesDownTheListAndTicksTheCurrentStud
     press(table_of(tab), Qt::Key_Space);
     EXPECT_FALSE(ticked(tab, 0, Tab::COL_ABSENT));
     EXPECT_TRUE(ticked(tab, 1, Tab::COL_ABSENT));
-    EXPECT_EQ(chip(tab, "attendance.absent_col")->value->text(), QStringLiteral("1"));
+    EXPECT_EQ(chip_text(tab, "attendance.absent_col"), QStringLiteral("1"));
     // Enter after a remark keeps it and goes back to the list on the next student.
     QLineEdit* field = edit_remark(tab, 0);
     ASSERT_NE(field, nullptr);
@@ -464,7 +463,7 @@ TEST_F(StudentAbsencesTabTest, AfterAFailedReadTheTableIsEmptyAndSaveStoresNothi
     EXPECT_EQ(table_of(tab)->rowCount(), 0);
     EXPECT_FALSE(tab.occurrence());
     EXPECT_FALSE(button(tab, "Primary")->isEnabled());
-    EXPECT_EQ(chip(tab, "attendance.chip_students")->value->text(), QStringLiteral("—"));
+    EXPECT_EQ(chip_text(tab, "attendance.chip_students"), QStringLiteral("—"));
     restore_table("PRESENCES");
 
     tab.save();  // even when reached without the button

@@ -95,9 +95,8 @@ class TeacherAbsencesTabTest : public AttendanceScreenTest {
         }
     }
     static QStringList chips(const Tab& tab) {
-        return {chip(tab, "attendance.absent_col")->value->text(),
-                chip(tab, "attendance.justified")->value->text(),
-                chip(tab, "attendance.unjustified")->value->text()};
+        return {chip_text(tab, "attendance.absent_col"), chip_text(tab, "attendance.justified"),
+                chip_text(tab, "attendance.unjustified")};
     }
     // Stored absences of the day: teacher -> "justified|reason".
     std::map<Id, QString> stored(QDate day) {
@@ -317,7 +316,7 @@ TEST_F(TeacherAbsencesTabTest, ALongListHoldsNoWidgetPerTeacher) {
 
     for (int r = 0; r < 150; ++r) tick(tab, r);
     EXPECT_EQ(teacher_grid(tab)->absent_count(), 150);
-    EXPECT_EQ(chip(tab, "attendance.absent_col")->value->text(), QStringLiteral("150"));
+    EXPECT_EQ(chip_text(tab, "attendance.absent_col"), QStringLiteral("150"));
     // The editors of the rows left are deleted once control returns to an event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The two editors of the current row, no more.

@@ -17,7 +17,7 @@ AssessmentsPage::AssessmentsPage(components::AppContext& ctx, QWidget* parent) :
     layout->addWidget(components::page_header(i18n::tr("nav.assessments")));
     tabs = components::named(new QTabWidget(this), "assessments_tabs");
     // Built without reading: the tab in front reads when the page refreshes.
-    scores = new ScoresTab(ctx, tabs);
+    scores = components::named(new ScoresTab(ctx, tabs), "assessments_tab_scores");
     averages_ =
         new components::LazyTab([&ctx](QWidget* holder) { return new AveragesTab(ctx, holder); }, tabs);
     tabs->addTab(scores, i18n::tr("assessments.tab_scores"));

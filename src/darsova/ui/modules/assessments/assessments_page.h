@@ -32,10 +32,10 @@ class AssessmentsPage : public QWidget, public Page {
     AveragesTab* averages();
     bool averages_built() const;
 
-    QTabWidget* tabs = nullptr;
-    ScoresTab* scores = nullptr;
-
   private:
+    // Tests and benchmarks find the widgets by their names.
+    QTabWidget* tabs = nullptr;   // "assessments_tabs"
+    ScoresTab* scores = nullptr;  // "assessments_tab_scores"
     components::LazyTab* averages_ = nullptr;
 };
 

@@ -31,7 +31,7 @@ AttendancePage::AttendancePage(components::AppContext& ctx, QWidget* parent) : Q
     // front would cost the first visit as much as the roll call itself: they wait for their first show.
     tabs = components::named(new QTabWidget(this), "attendance_tabs");
     // Built without reading: the tab in front reads when the page refreshes.
-    students = new StudentAbsencesTab(ctx, tabs);
+    students = components::named(new StudentAbsencesTab(ctx, tabs), "attendance_tab_students");
     teachers_ = made_on_first_show<TeacherAbsencesTab>(ctx, tabs);
     search_ = made_on_first_show<SearchTab>(ctx, tabs);
     tabs->addTab(students, i18n::tr("attendance.tab_students"));

@@ -36,10 +36,10 @@ class AttendancePage : public QWidget, public Page {
     bool teachers_built() const;
     bool search_built() const;
 
-    QTabWidget* tabs = nullptr;
-    StudentAbsencesTab* students = nullptr;
-
   private:
+    // Tests, benchmarks and the screens' tour find the widgets by their names.
+    QTabWidget* tabs = nullptr;              // "attendance_tabs"
+    StudentAbsencesTab* students = nullptr;  // "attendance_tab_students", the roll call
     components::LazyTab* teachers_ = nullptr;
     components::LazyTab* search_ = nullptr;
 };

@@ -10,22 +10,22 @@ StatChip::StatChip(const QString& label, const QString& color, QWidget* parent) 
     layout->setContentsMargins(12, 6, 12, 6);
     layout->setSpacing(0);
     // The value label first, the caption second: callers find them in this order.
-    value = new QLabel(QStringLiteral("—"));
-    value->setObjectName(QStringLiteral("ChipValue"));
-    value->setStyleSheet(QStringLiteral("color: ") + color + QStringLiteral(";"));
+    value_ = new QLabel(QStringLiteral("—"));
+    value_->setObjectName(QStringLiteral("ChipValue"));
+    value_->setStyleSheet(QStringLiteral("color: ") + color + QStringLiteral(";"));
     caption_ = new QLabel(label);
     caption_->setObjectName(QStringLiteral("KpiLabel"));
     caption_->setWordWrap(true);
-    layout->addWidget(value);
+    layout->addWidget(value_);
     layout->addWidget(caption_);
 }
 
 void StatChip::set(long long v) {
-    value->setText(QString::number(v));
+    value_->setText(QString::number(v));
 }
 
 void StatChip::set(const QString& v) {
-    value->setText(v);
+    value_->setText(v);
 }
 
 void StatChip::set_caption(const QString& text) {

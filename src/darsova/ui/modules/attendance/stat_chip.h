@@ -23,9 +23,9 @@ class StatChip : public components::Card {
     void set_caption(const QString& text);
     QString caption() const;
 
-    QLabel* value = nullptr;
-
   private:
+    // Tests and benchmarks read the value from its label, the theme's "ChipValue".
+    QLabel* value_ = nullptr;
     QLabel* caption_ = nullptr;
 };
 
