@@ -51,6 +51,7 @@
 #include "services/test_transport_fixture.h"
 #include "support/actors.h"
 #include "support/screens/named_child.h"
+#include "support/screens/ref_tab_view.h"
 #include "support/screens/screen_app.h"
 #include "ui_payroll/pay_tab_view.h"
 
@@ -212,10 +213,10 @@ std::shared_ptr<QWidget> saved(std::shared_ptr<QDialog> dialog) {
 // A reference tab's first row, selected and saved unchanged.
 void save_first_row(ui_::components::RefTab& tab) {
     tab.refresh();
-    tab.table->view->selectRow(0);
+    ref_view(tab).table->view->selectRow(0);
     EXPECT_TRUE(tab.current_id.has_value());
-    EXPECT_TRUE(tab.btn_save->isEnabled());
-    tab.btn_save->click();
+    EXPECT_TRUE(ref_view(tab).btn_save->isEnabled());
+    ref_view(tab).btn_save->click();
 }
 std::shared_ptr<QWidget> saved_first_row(ui_::components::RefTab* raw) {
     std::shared_ptr<QWidget> tab(raw);
@@ -548,22 +549,23 @@ TEST_F(EditFrameTest, EveryRequiredFieldLackingInTheStoredRecordRefusesTheWholeS
                              return std::shared_ptr<QWidget>(tab);
                          };
                      }});
-    cases.push_back({"room's name", "pedagogy.room", [&]() -> OpenAndSave {
-                         const Id id = room(QStringLiteral("Salle 9"));
-                         blank("SALLES", "nom", id);
-                         return [&, id] {
-                             std::shared_ptr<QWidget> tab(u::pedagogy::rooms_tab(ctx, true, nullptr));
-                             auto* raw = static_cast<u::components::RefTab*>(tab.get());
-                             raw->refresh();
-                             raw->table->view->setCurrentIndex({});  // each pick below then loads its row
-                             for (int r = 0;
-                                  r < raw->table->view->model()->rowCount() && raw->current_id != id; ++r)
-                                 raw->table->view->selectRow(r);
-                             EXPECT_EQ(raw->current_id, id);
-                             raw->btn_save->click();
-                             return tab;
-                         };
-                     }});
+    cases.push_back(
+        {"room's name", "pedagogy.room", [&]() -> OpenAndSave {
+             const Id id = room(QStringLiteral("Salle 9"));
+             blank("SALLES", "nom", id);
+             return [&, id] {
+                 std::shared_ptr<QWidget> tab(u::pedagogy::rooms_tab(ctx, true, nullptr));
+                 auto* raw = static_cast<u::components::RefTab*>(tab.get());
+                 raw->refresh();
+                 ref_view(*raw).table->view->setCurrentIndex({});  // each pick below then loads its row
+                 for (int r = 0; r < ref_view(*raw).table->view->model()->rowCount() && raw->current_id != id;
+                      ++r)
+                     ref_view(*raw).table->view->selectRow(r);
+                 EXPECT_EQ(raw->current_id, id);
+                 ref_view(*raw).btn_save->click();
+                 return tab;
+             };
+         }});
     // A field left as stored is checked even when another one is changed and sent.
     cases.push_back(
         {"vehicle with its brand changed", "vehicles.plate", [&]() -> OpenAndSave {

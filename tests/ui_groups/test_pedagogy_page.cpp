@@ -18,6 +18,7 @@
 #include "support/actors.h"
 #include "support/money_text.h"
 #include "support/screens/named_child.h"
+#include "support/screens/ref_tab_view.h"
 #include "support/screens/screen_events.h"
 
 namespace darsova::testing::groups_ui {
@@ -61,15 +62,16 @@ TEST_F(PedagogyPageTest, ActiveYearMovesTheStarAndTheContext) {
     const auto view = pedagogy_view(page);
 
     // Without a setting, the open year that starts last carries the star; newest first.
-    EXPECT_EQ(cell(page.years()->table, 0, 0), QStringLiteral("2025-2026"));
-    EXPECT_EQ(cell(page.years()->table, 0, 6), QStringLiteral("\u2605"));
-    EXPECT_EQ(cell(page.years()->table, 1, 6), QString());
+    EXPECT_EQ(cell(ref_view(*page.years()).table, 0, 0), QStringLiteral("2025-2026"));
+    EXPECT_EQ(cell(ref_view(*page.years()).table, 0, 6), QStringLiteral("\u2605"));
+    EXPECT_EQ(cell(ref_view(*page.years()).table, 1, 6), QString());
 
-    page.years()->table->select_id(older);
+    ref_view(*page.years()).table->select_id(older);
     view.btn_active->click();
     ASSERT_TRUE(ctx.year_id.has_value());
     EXPECT_EQ(*ctx.year_id, older);
-    EXPECT_EQ(cell(page.years()->table, row_of(page.years()->table, older), 6), QStringLiteral("\u2605"));
+    EXPECT_EQ(cell(ref_view(*page.years()).table, row_of(ref_view(*page.years()).table, older), 6),
+              QStringLiteral("\u2605"));
     EXPECT_EQ(prompts.count(PromptKind::Info), 1);
 }
 
@@ -80,7 +82,7 @@ TEST_F(PedagogyPageTest, CloseAndReopenFollowTheStoredStatusAndAskFirst) {
     PedagogyPage page(ctx);
     page.refresh();
     const auto view = pedagogy_view(page);
-    page.years()->table->select_id(year);
+    ref_view(*page.years()).table->select_id(year);
 
     prompts.answer_confirm(false);
     view.btn_close->click();
@@ -92,12 +94,13 @@ TEST_F(PedagogyPageTest, CloseAndReopenFollowTheStoredStatusAndAskFirst) {
     view.btn_close->click();
     const auto stored = read([&](db::Session& s) { return db::get<models::AnneeScolaire>(s, year); });
     EXPECT_EQ(stored.statut, QStringLiteral("CLOTUREE"));
-    EXPECT_EQ(cell(page.years()->table, row_of(page.years()->table, year), 3), i18n::tr("status.CLOTUREE"));
+    EXPECT_EQ(cell(ref_view(*page.years()).table, row_of(ref_view(*page.years()).table, year), 3),
+              i18n::tr("status.CLOTUREE"));
 
     // The list is made stale on purpose: the stored status decides, and the question says so.
     write([&](db::Session& s) { ped::set_year_status(s, admin, year, false); });
     prompts.answer_confirm(true);
-    page.years()->table->select_id(year);
+    ref_view(*page.years()).table->select_id(year);
     view.btn_close->click();
     const QStringList asked = prompts.texts(PromptKind::Confirm);
     ASSERT_EQ(asked.size(), 3);
@@ -112,10 +115,10 @@ TEST_F(PedagogyPageTest, PermissionsDisableButtonsAndNeverHideThem) {
     PedagogyPage a(settings_only);
     a.refresh();
     const auto a_view = pedagogy_view(a);
-    EXPECT_FALSE(a.years()->btn_save->isEnabled());
-    EXPECT_FALSE(a.rooms()->btn_new->isEnabled());
+    EXPECT_FALSE(ref_view(*a.years()).btn_save->isEnabled());
+    EXPECT_FALSE(ref_view(*a.rooms()).btn_new->isEnabled());
     EXPECT_FALSE(save_button(*a.subject_levels())->isEnabled());
-    EXPECT_TRUE(a.districts()->btn_save->isEnabled());
+    EXPECT_TRUE(ref_view(*a.districts()).btn_save->isEnabled());
     EXPECT_TRUE(a_view.btn_active->isEnabled());
     EXPECT_TRUE(a_view.btn_close->isEnabled());
 
@@ -123,9 +126,9 @@ TEST_F(PedagogyPageTest, PermissionsDisableButtonsAndNeverHideThem) {
     PedagogyPage b(pedagogy_only);
     b.refresh();
     const auto b_view = pedagogy_view(b);
-    EXPECT_TRUE(b.cycles()->btn_save->isEnabled());
+    EXPECT_TRUE(ref_view(*b.cycles()).btn_save->isEnabled());
     EXPECT_TRUE(save_button(*b.subject_levels())->isEnabled());
-    EXPECT_FALSE(b.districts()->btn_save->isEnabled());
+    EXPECT_FALSE(ref_view(*b.districts()).btn_save->isEnabled());
     EXPECT_FALSE(b_view.btn_active->isEnabled());
     EXPECT_FALSE(b_view.btn_close->isEnabled());
     EXPECT_FALSE(b_view.btn_close->isHidden());
@@ -151,13 +154,13 @@ TEST_F(PedagogyPageTest, DearAmountsSurviveAnUnrelatedEdit) {
     const auto view = pedagogy_view(page);
 
     view.tabs->setCurrentWidget(view.districts_tab);
-    page.districts()->table->select_id(district);
-    page.districts()->btn_save->click();
+    ref_view(*page.districts()).table->select_id(district);
+    ref_view(*page.districts()).btn_save->click();
     view.tabs->setCurrentWidget(view.years_tab);
-    page.years()->table->select_id(year);
+    ref_view(*page.years()).table->select_id(year);
     static_cast<QLineEdit*>(page.years()->widgets.at(QStringLiteral("libelle")))
         ->setText(QStringLiteral("2025/2026"));
-    page.years()->btn_save->click();
+    ref_view(*page.years()).btn_save->click();
 
     EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0);
     read([&](db::Session& s) {
@@ -304,14 +307,14 @@ TEST_F(PedagogyPageTest, ARoomLargerThanTheUsualRangeIsSavedUnchanged) {
     page.refresh();
     const auto view = pedagogy_view(page);
     view.tabs->setCurrentWidget(view.rooms_tab);
-    page.rooms()->table->select_id(room);
+    ref_view(*page.rooms()).table->select_id(room);
     ASSERT_EQ(page.rooms()->current_id, room);
     EXPECT_EQ(static_cast<QSpinBox*>(page.rooms()->widgets.at(QStringLiteral("cap")))->value(), 650);
-    page.rooms()->btn_save->click();
+    ref_view(*page.rooms()).btn_save->click();
     EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0);
     EXPECT_EQ(read([&](db::Session& s) { return db::get<models::Salle>(s, room).capacite; }), 650);
     // A new row is offered the usual range again.
-    page.rooms()->btn_new->click();
+    ref_view(*page.rooms()).btn_new->click();
     EXPECT_EQ(static_cast<QSpinBox*>(page.rooms()->widgets.at(QStringLiteral("cap")))->maximum(), 500);
 }
 

@@ -13,6 +13,7 @@
 #include "payment_modes_view.h"
 #include "settings_support.h"
 #include "support/actors.h"
+#include "support/screens/ref_tab_view.h"
 
 namespace darsova::testing::settings_ui {
 namespace {
@@ -25,7 +26,7 @@ using ui::settings::PaymentsTab;
 class PaymentsTabTest : public SettingsScreenTest {
   protected:
     static std::vector<QStringList> rows(const PaymentsTab& tab) {
-        return payment_modes_view(tab).modes->table->rows_for_export().second;
+        return ref_view(*payment_modes_view(tab).modes).table->rows_for_export().second;
     }
     static QStringList codes(const PaymentsTab& tab) {
         QStringList out;
@@ -40,7 +41,7 @@ class PaymentsTabTest : public SettingsScreenTest {
         static_cast<QLineEdit*>(modes->widgets.at(QStringLiteral("fr")))->setText(fr);
         static_cast<QLineEdit*>(modes->widgets.at(QStringLiteral("ar")))->setText(ar);
         static_cast<QCheckBox*>(modes->widgets.at(QStringLiteral("actif")))->setChecked(active);
-        modes->btn_save->click();
+        ref_view(*modes).btn_save->click();
     }
     clock::FixedClock clock_{QDateTime(QDate(2025, 3, 14), QTime(10, 0))};
 };
@@ -168,7 +169,7 @@ TEST_F(PaymentsTabTest, AViewerSeesThePrefixAndTheModesButCannotSave) {
     tab.refresh();
     EXPECT_EQ(v.prefix->text(), QStringLiteral("RC"));
     EXPECT_EQ(rows(tab).size(), 5u);
-    for (auto* b : {v.btn_prefix, v.modes->btn_new, v.modes->btn_save}) {
+    for (auto* b : {v.btn_prefix, ref_view(*v.modes).btn_new, ref_view(*v.modes).btn_save}) {
         EXPECT_FALSE(b->isEnabled());
         EXPECT_FALSE(b->isHidden());
     }

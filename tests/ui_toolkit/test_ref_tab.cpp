@@ -26,6 +26,7 @@
 #include "darsova/ui/components/ref_tab.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/components/service_runner.h"
+#include "support/screens/ref_tab_view.h"
 #include "support/test_database.h"
 #include "toolkit_support.h"
 
@@ -34,6 +35,7 @@ namespace {
 using namespace darsova;
 using namespace darsova::ui::components;
 using darsova::testing::LogCapture;
+using darsova::testing::ref_view;
 using models::Quartier;
 
 std::vector<TableRow> district_rows(db::Session& s) {
@@ -117,7 +119,7 @@ class ToolkitRefTab : public darsova::testing::DatabaseTest {
         return read([](db::Session& s) { return db::select<Quartier>(s, "ORDER BY id"); });
     }
     void type_new(const QString& name, const QString& fee) {
-        tab->btn_new->click();
+        ref_view(*tab).btn_new->click();
         text("nom_fr")->setText(name);
         text("nom_ar")->setText(name);
         static_cast<AmountField*>(tab->widgets.at(QStringLiteral("tarif_transport")))
@@ -130,7 +132,7 @@ class ToolkitRefTab : public darsova::testing::DatabaseTest {
 };
 
 TEST_F(ToolkitRefTab, StartsOnANewRowWithTheTableLoaded) {
-    EXPECT_EQ(tab->table->model->rowCount(), 2);
+    EXPECT_EQ(ref_view(*tab).table->model->rowCount(), 2);
     EXPECT_FALSE(tab->current_id.has_value());
     EXPECT_EQ(text("nom_fr")->text(), QString());
     EXPECT_TRUE(static_cast<QCheckBox*>(tab->widgets.at(QStringLiteral("actif")))->isChecked());
@@ -138,25 +140,25 @@ TEST_F(ToolkitRefTab, StartsOnANewRowWithTheTableLoaded) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(static_cast<QLabel*>(form->itemAt(0, QFormLayout::LabelRole)->widget())->text(),
               QStringLiteral("Nom *"));
-    EXPECT_EQ(tab->btn_new->text(), i18n::tr("common.new"));
-    EXPECT_EQ(tab->btn_save->text(), i18n::tr("common.save"));
-    EXPECT_EQ(tab->btn_save->objectName(), QStringLiteral("Primary"));
+    EXPECT_EQ(ref_view(*tab).btn_new->text(), i18n::tr("common.new"));
+    EXPECT_EQ(ref_view(*tab).btn_save->text(), i18n::tr("common.save"));
+    EXPECT_EQ(ref_view(*tab).btn_save->objectName(), QStringLiteral("Primary"));
 }
 
 TEST_F(ToolkitRefTab, SavingANewRowStoresItSelectsItAndBindsTheForm) {
     type_new(QStringLiteral("Souissi"), QStringLiteral("150"));
-    tab->btn_save->click();
+    ref_view(*tab).btn_save->click();
 
     const std::int64_t id = id_of(QStringLiteral("Souissi"));
     ASSERT_GT(id, 0);
     EXPECT_EQ(tab->current_id, id);
-    EXPECT_EQ(tab->table->selected_id(), QVariant(qlonglong(id)));
-    EXPECT_EQ(tab->table->model->rowCount(), 3);
+    EXPECT_EQ(ref_view(*tab).table->selected_id(), QVariant(qlonglong(id)));
+    EXPECT_EQ(ref_view(*tab).table->model->rowCount(), 3);
     EXPECT_EQ(tab->data()[QStringLiteral("tarif_transport")], QVariant(QStringLiteral("150.00")));
 
     // The next Save updates that row instead of creating another.
     text("nom_ar")->setText(QStringLiteral("السويسي"));
-    tab->btn_save->click();
+    ref_view(*tab).btn_save->click();
     const auto rows = stored();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows.back().nom_ar, QStringLiteral("السويسي"));
@@ -166,7 +168,7 @@ TEST_F(ToolkitRefTab, SavingANewRowStoresItSelectsItAndBindsTheForm) {
 }
 
 TEST_F(ToolkitRefTab, AnAmountTypedTheFrenchWayIsStoredExactly) {
-    tab->btn_new->click();
+    ref_view(*tab).btn_new->click();
     text("nom_fr")->setText(QStringLiteral("Souissi"));
     auto* fee = qobject_cast<AmountField*>(tab->widgets.at(QStringLiteral("tarif_transport")));
     ASSERT_NE(fee, nullptr);
@@ -175,31 +177,31 @@ TEST_F(ToolkitRefTab, AnAmountTypedTheFrenchWayIsStoredExactly) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(fee, &key);
     }
-    tab->btn_save->click();
+    ref_view(*tab).btn_save->click();
     ASSERT_EQ(stored().size(), 3u);
     EXPECT_EQ(stored().back().tarif_transport, Decimal::from_string("1250.50"));  // not 12505.00
 
-    tab->table->select_id(id_of(QStringLiteral("Agdal")));
-    tab->table->select_id(id_of(QStringLiteral("Souissi")));
+    ref_view(*tab).table->select_id(id_of(QStringLiteral("Agdal")));
+    ref_view(*tab).table->select_id(id_of(QStringLiteral("Souissi")));
     EXPECT_EQ(fee->text(), QStringLiteral("1\u00a0250,50 ") + i18n::currency::symbol());
     EXPECT_EQ(fee->money(), Money::of(Decimal::from_string("1250.50")));
 }
 
 TEST_F(ToolkitRefTab, SelectingARowLoadsItAndBindsTheForm) {
     const std::int64_t agdal = id_of(QStringLiteral("Agdal"));
-    tab->table->select_id(agdal);
+    ref_view(*tab).table->select_id(agdal);
     EXPECT_EQ(tab->current_id, agdal);
     EXPECT_EQ(text("nom_fr")->text(), QStringLiteral("Agdal"));
     text("nom_fr")->setText(QStringLiteral("  Agdal Ryad  "));
-    tab->btn_save->click();
+    ref_view(*tab).btn_save->click();
     EXPECT_EQ(stored().front().nom_fr, QStringLiteral("Agdal Ryad"));
     EXPECT_EQ(tab->current_id, agdal);
-    EXPECT_EQ(tab->table->selected_id(), QVariant(qlonglong(agdal)));
+    EXPECT_EQ(ref_view(*tab).table->selected_id(), QVariant(qlonglong(agdal)));
 }
 
 TEST_F(ToolkitRefTab, ABusinessRefusalIsAWarningWithoutLogLineAndTheFormKeepsTheInput) {
     type_new(QString(), QStringLiteral("80"));
-    tab->btn_save->click();
+    ref_view(*tab).btn_save->click();
 
     EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
     EXPECT_EQ(prompts.texts(PromptKind::Warn).front(),
@@ -214,7 +216,7 @@ TEST_F(ToolkitRefTab, ABusinessRefusalIsAWarningWithoutLogLineAndTheFormKeepsThe
 
 TEST_F(ToolkitRefTab, AConstraintFailureIsLoggedOnceAndStoresNothing) {
     type_new(QStringLiteral("Agdal"), QStringLiteral("10"));  // the name is unique
-    tab->btn_save->click();
+    ref_view(*tab).btn_save->click();
 
     EXPECT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines().front().startsWith(QStringLiteral("Erreur inattendue : ")));
@@ -227,22 +229,22 @@ TEST_F(ToolkitRefTab, AConstraintFailureIsLoggedOnceAndStoresNothing) {
 
 TEST_F(ToolkitRefTab, ARefreshAfterARefusedNewRowDoesNotRebindTheFormToAnotherRow) {
     const std::int64_t agdal = id_of(QStringLiteral("Agdal"));
-    tab->table->select_id(agdal);
+    ref_view(*tab).table->select_id(agdal);
     ASSERT_EQ(tab->current_id, agdal);
 
     type_new(QStringLiteral("Hay Riad"), QStringLiteral("75"));  // New, then a name already taken
-    tab->btn_save->click();
+    ref_view(*tab).btn_save->click();
     ASSERT_EQ(prompts.count(PromptKind::Critical), 1);
 
     // The window reloads its page when the message box closes.
     tab->refresh();
     EXPECT_FALSE(tab->current_id.has_value());
     EXPECT_EQ(text("nom_fr")->text(), QStringLiteral("Hay Riad"));
-    EXPECT_FALSE(tab->table->view->selectionModel()->hasSelection());
+    EXPECT_FALSE(ref_view(*tab).table->view->selectionModel()->hasSelection());
 
     // The user corrects the name and saves: a new row, Agdal untouched.
     text("nom_fr")->setText(QStringLiteral("Hay Nahda"));
-    tab->btn_save->click();
+    ref_view(*tab).btn_save->click();
     const auto rows = stored();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].nom_fr, QStringLiteral("Agdal"));
@@ -251,12 +253,12 @@ TEST_F(ToolkitRefTab, ARefreshAfterARefusedNewRowDoesNotRebindTheFormToAnotherRo
 }
 
 TEST_F(ToolkitRefTab, ASavedRowHiddenByTheFilterStillBindsTheForm) {
-    tab->table->search->setText(QStringLiteral("Agdal"));
+    ref_view(*tab).table->search->setText(QStringLiteral("Agdal"));
     type_new(QStringLiteral("Souissi"), QStringLiteral("0"));
-    tab->btn_save->click();
+    ref_view(*tab).btn_save->click();
     const std::int64_t id = id_of(QStringLiteral("Souissi"));
     EXPECT_EQ(tab->current_id, id);
-    tab->btn_save->click();  // an update, not a second row
+    ref_view(*tab).btn_save->click();  // an update, not a second row
     EXPECT_EQ(stored().size(), 3u);
     EXPECT_TRUE(prompts.calls().empty());
 }
@@ -266,14 +268,14 @@ TEST_F(ToolkitRefTab, AFailedListingLeavesTheTableAndShowsTheError) {
         throw std::runtime_error("lecture impossible");
     };
     tab->refresh();
-    EXPECT_EQ(tab->table->model->rowCount(), 2);
+    EXPECT_EQ(ref_view(*tab).table->model->rowCount(), 2);
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines().front().startsWith(QStringLiteral("Erreur de lecture : lecture impossible")));
 
     tab->load_rows = [](db::Session&) { return std::vector<TableRow>{}; };
     tab->refresh();
-    EXPECT_EQ(tab->table->model->rowCount(), 0);
+    EXPECT_EQ(ref_view(*tab).table->model->rowCount(), 0);
 }
 
 // The tab's slots end at their own boundary: a required read that failed inside the loader (and
@@ -293,13 +295,13 @@ TEST_F(ToolkitRefTab, AFailureWhileLoadingTheSelectedRowStaysInsideTheTab) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         prompts.reset();
-        tab->table->select_id(agdal);
+        ref_view(*tab).table->select_id(agdal);
         ASSERT_EQ(tab->current_id, agdal);
         tab->load_item = [&c](db::Session&, std::int64_t) -> QVariantMap {
             c.raise();
             return {};
         };
-        tab->table->select_id(riad);  // a failure escaping the slot would end the test program here
+        ref_view(*tab).table->select_id(riad);  // a failure escaping the slot would end the test program here
         EXPECT_EQ(prompts.count(PromptKind::Critical), c.boxes);
         EXPECT_EQ(prompts.calls().size(), static_cast<std::size_t>(c.boxes));
         EXPECT_EQ(tab->current_id, agdal);  // not bound to a row it could not read
@@ -357,7 +359,7 @@ TEST_F(ToolkitRefTabKinds, EachKindShowsItsDefaultAndGivesItsValue) {
     EXPECT_EQ(v.keys(), (QStringList{"places", "jour", "tarif", "debut", "mode", "vide", "actif", "code"}));
 
     // A stored row lacking the check box's key shows it ticked.
-    tab->table->select_id(1);
+    ref_view(*tab).table->select_id(1);
     EXPECT_EQ(tab->data()["places"], QVariant(12));
     EXPECT_EQ(tab->data()["mode"], QVariant(QStringLiteral("B")));
     EXPECT_EQ(tab->data()["actif"], QVariant(true));
@@ -369,13 +371,13 @@ TEST_F(ToolkitRefTabKinds, EachKindShowsItsDefaultAndGivesItsValue) {
 TEST_F(ToolkitRefTabKinds, AStoredNumberBeyondTheRangeIsKeptAsItIs) {
     auto tab = make({{"places", "Places", "int", false, {}, 1, 500}});
     auto* box = static_cast<QSpinBox*>(tab->widgets.at(QStringLiteral("places")));
-    tab->table->select_id(2);
+    ref_view(*tab).table->select_id(2);
     EXPECT_EQ(box->value(), 650);
     EXPECT_EQ(tab->data()["places"], QVariant(650));
-    tab->table->select_id(1);
+    ref_view(*tab).table->select_id(1);
     EXPECT_EQ(tab->data()["places"], QVariant(12));
-    tab->table->select_id(2);
-    tab->btn_new->click();
+    ref_view(*tab).table->select_id(2);
+    ref_view(*tab).btn_new->click();
     EXPECT_EQ(box->maximum(), 500);
     EXPECT_EQ(tab->data()["places"], QVariant(1));
 }
@@ -392,17 +394,17 @@ TEST_F(ToolkitRefTabKinds, ConstructionReadsNothing) {
         [](db::Session&, std::int64_t) { return QVariantMap{}; },
         [](db::Session&, std::optional<std::int64_t> id, const FieldValues&) { return id; }, true);
     EXPECT_EQ(reads, 0);
-    EXPECT_EQ(tab.table->model->rowCount(), 0);
+    EXPECT_EQ(ref_view(tab).table->model->rowCount(), 0);
     tab.refresh();
     EXPECT_EQ(reads, 1);
-    EXPECT_EQ(tab.table->model->rowCount(), 1);
+    EXPECT_EQ(ref_view(tab).table->model->rowCount(), 1);
 }
 
 TEST_F(ToolkitRefTabKinds, WithoutTheRightToEditOnlyTheButtonsAreDisabled) {
     auto* extra = new QPushButton(QStringLiteral("Activer"));
     auto tab = make({{"places", "Places", "int"}}, false, {extra});
-    EXPECT_FALSE(tab->btn_new->isEnabled());
-    EXPECT_FALSE(tab->btn_save->isEnabled());
+    EXPECT_FALSE(ref_view(*tab).btn_new->isEnabled());
+    EXPECT_FALSE(ref_view(*tab).btn_save->isEnabled());
     EXPECT_TRUE(tab->widgets.at(QStringLiteral("places"))->isEnabled());
     EXPECT_TRUE(extra->isEnabled());
     EXPECT_TRUE(tab->isAncestorOf(extra));

@@ -15,6 +15,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
@@ -38,7 +39,7 @@ RefTab::RefTab(AppContext& context, const QStringList& columns, std::vector<Fiel
       load_item(std::move(load_item_)),
       save_fn(std::move(save)) {
     auto* splitter = new QSplitter(Qt::Horizontal);
-    table = new DataTable(columns);
+    table = named(new DataTable(columns), "ref_table");
     connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { guarded(this, [this] { _on_select(); }); });
     splitter->addWidget(table);
@@ -55,9 +56,9 @@ RefTab::RefTab(AppContext& context, const QStringList& columns, std::vector<Fiel
     card_layout->addLayout(form);
 
     auto* buttons = new QHBoxLayout;
-    btn_new = new QPushButton(i18n::tr("common.new"));
+    btn_new = named(new QPushButton(i18n::tr("common.new")), "ref_new");
     connect(btn_new, &QPushButton::clicked, this, [this] { clear(); });
-    btn_save = primary_button(i18n::tr("common.save"));
+    btn_save = own_name(primary_button(i18n::tr("common.save")), "ref_save");
     connect(btn_save, &QPushButton::clicked, this, [this] { guarded(this, [this] { _save(); }); });
     can_edit_ = can_edit;
     allow(btn_new, can_edit);
@@ -169,6 +170,10 @@ FieldValues RefTab::data() const {
             out.set_amount(field.key, static_cast<AmountField*>(widgets.at(field.key))->money());
     }
     return out;
+}
+
+QVariant RefTab::selected_id() const {
+    return table->selected_id();
 }
 
 void RefTab::refresh_combos() {

@@ -81,6 +81,8 @@ class RefTab : public QWidget, public Page {
     // decimals ("12.50"), "date" as QDate, "combo" as the entry's data, "bool" as bool, texts
     // trimmed.
     FieldValues data() const;
+    // The identifier of the table's selected row; invalid when none is selected.
+    QVariant selected_id() const;
 
     AppContext& ctx;
     std::vector<Field> fields;
@@ -89,12 +91,14 @@ class RefTab : public QWidget, public Page {
     Save save_fn;
     // The row the form is bound to; none while it holds a new row.
     std::optional<std::int64_t> current_id;
-    DataTable* table = nullptr;
     std::map<QString, QWidget*> widgets;
-    QPushButton* btn_new = nullptr;
-    QPushButton* btn_save = nullptr;
 
   private:
+    // Tests find the widgets by their names, under the tab (a page may hold several tabs).
+    DataTable* table = nullptr;       // "ref_table"
+    QPushButton* btn_new = nullptr;   // "ref_new"
+    QPushButton* btn_save = nullptr;  // "Primary" (the theme's), own name "ref_save"
+
     QWidget* _make_widget(const Field& field);
     void _set(const Field& field, const QVariant& value);
     QVariant _get(const Field& field) const;

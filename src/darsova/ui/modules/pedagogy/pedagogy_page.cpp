@@ -27,7 +27,7 @@ namespace ped = services::pedagogy;
 namespace ped_reads = services::pedagogy::reads;
 
 std::optional<Id> selected(components::RefTab* tab) {
-    const QVariant id = tab->table->selected_id();
+    const QVariant id = tab->selected_id();
     if (!id.isValid()) return std::nullopt;
     return id.toLongLong();
 }
