@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "centre_fixture.h"
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/drivers/drivers_tab.h"
@@ -56,7 +57,8 @@ void BM_StaffTabOpen(benchmark::State& state) {
         QWidget* drivers = named_widget<QWidget>(*opened.page, "workers_tab_drivers");
         QWidget* cleaning = named_widget<QWidget>(*opened.page, "workers_tab_cleaning");
         tabs->setCurrentWidget(cleaning);  // built once, as on the user's first visit
-        if (!opened.page->staff(CLEANING)->table->model->rowCount())
+        if (!named_widget<ui::components::DataTable>(*opened.page->staff(CLEANING), "staff_table")
+                 ->model->rowCount())
             throw std::runtime_error("no staff listed");
         const auto area = page_area(*opened.window);
         for (auto _ : state) {

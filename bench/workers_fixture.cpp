@@ -11,7 +11,9 @@
 #include "darsova/services/drivers/permits.h"
 #include "darsova/services/settings/settings.h"
 #include "darsova/services/staff/staff.h"
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/modules/drivers/drivers_tab.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
@@ -97,7 +99,8 @@ OpenedWorkers open_workers() {
     navigate_ms(*out.window, key);
     out.page = dynamic_cast<ui::workers::WorkersPage*>(out.window->pages.at(key));
     if (!out.page) throw std::runtime_error("unexpected page class");
-    if (!out.page->drivers()->table->model->rowCount()) throw std::runtime_error("no driver listed");
+    if (!named_widget<ui::components::DataTable>(*out.page->drivers(), "drivers_table")->model->rowCount())
+        throw std::runtime_error("no driver listed");
     return out;
 }
 

@@ -17,6 +17,7 @@
 #include "drivers_view.h"
 #include "permit_view.h"
 #include "support/actors.h"
+#include "support/screens/person_file_view.h"
 
 namespace darsova::testing::drivers_ui {
 namespace {
@@ -64,13 +65,14 @@ TEST_F(DriverFileTest, SensitiveTabsAreNotReadWithoutTheRight) {
         auto ctx = context(c.sensitive ? every_permission()
                                        : every_permission_but({"chauffeurs.donnees_sensibles"}));
         DriverFile file(ctx, id);
-        EXPECT_EQ(file.tabs->currentIndex(), c.sensitive ? DriverFile::PERMITS_TAB : DriverFile::HISTORY_TAB);
+        EXPECT_EQ(file_tabs(file)->currentIndex(),
+                  c.sensitive ? DriverFile::PERMITS_TAB : DriverFile::HISTORY_TAB);
         for (int tab : {DriverFile::PERMITS_TAB, DriverFile::CONTRACTS_TAB, DriverFile::DOCUMENTS_TAB})
-            EXPECT_EQ(file.tabs->isTabEnabled(tab), c.sensitive);
+            EXPECT_EQ(file_tabs(file)->isTabEnabled(tab), c.sensitive);
         for (auto* b : driver_sensitive_buttons(file)) EXPECT_EQ(b->isEnabled(), c.sensitive);
         EXPECT_EQ(driver_permits(file)->rows_for_export().second.size(),
                   static_cast<std::size_t>(c.permits_shown));
-        file.tabs->setCurrentIndex(DriverFile::HISTORY_TAB);  // read when it comes to the front
+        file_tabs(file)->setCurrentIndex(DriverFile::HISTORY_TAB);  // read when it comes to the front
         EXPECT_EQ(driver_history(file)->rows_for_export().second.size(), 1u);  // "Création"
         EXPECT_EQ(file.windowTitle(), QStringLiteral("CH-0001 \u2014 ALAMI Said"));
     }
@@ -98,7 +100,7 @@ TEST_F(DriverFileTest, ExecutableNamedPdfIsRefusedAndNothingIsStored) {
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         DriverFile file(ctx, id);
-        file.tabs->setCurrentIndex(DriverFile::DOCUMENTS_TAB);
+        file_tabs(file)->setCurrentIndex(DriverFile::DOCUMENTS_TAB);
         prompts.answer_file(exe).answer_text(QStringLiteral("CIN"));
         button(file, "drivers.add_document")->click();
         ASSERT_EQ(prompts.count(PromptKind::Warn), 1);
@@ -133,7 +135,7 @@ TEST_F(DriverFileTest, OnlyCopiesInsideTheAttachmentsAreOpened) {
     auto ctx = context(every_permission());
     {
         DriverFile file(ctx, id);
-        file.tabs->setCurrentIndex(DriverFile::DOCUMENTS_TAB);
+        file_tabs(file)->setCurrentIndex(DriverFile::DOCUMENTS_TAB);
         prompts.answer_file(file_with(QStringLiteral("permis.pdf"), PDF_BYTES))
             .answer_text(QStringLiteral(" Permis "));
         button(file, "drivers.add_document")->click();
@@ -149,7 +151,7 @@ TEST_F(DriverFileTest, OnlyCopiesInsideTheAttachmentsAreOpened) {
     });
     prompts.reset();
     DriverFile file(ctx, id);
-    file.tabs->setCurrentIndex(DriverFile::DOCUMENTS_TAB);
+    file_tabs(file)->setCurrentIndex(DriverFile::DOCUMENTS_TAB);
     ASSERT_EQ(driver_documents(file)->rows_for_export().second.size(), 2u);
     driver_documents(file)->select_id(driver_documents(file)->model->id(0));
     file.open_doc();
@@ -171,7 +173,7 @@ TEST_F(DriverFileTest, PayFileIsReadOnlyWithThePayRight) {
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         DriverPaymentsFile file(ctx, id);
-        EXPECT_EQ(file.header->text(),
+        EXPECT_EQ(file_header(file)->text(),
                   ui::components::file_heading(QStringLiteral("ALAMI Said"), QStringLiteral("CH-0001"),
                                                QStringLiteral("ACTIF")));
         EXPECT_TRUE(driver_pay(file)->rows_for_export().second.empty());
@@ -183,7 +185,7 @@ TEST_F(DriverFileTest, PayFileIsReadOnlyWithThePayRight) {
         auto ctx = context(pay ? every_permission() : every_permission_but({"paie_chauffeurs.voir"}));
         DriverPaymentsFile file(ctx, id);
         EXPECT_EQ(prompts.count(PromptKind::Critical), pay ? 1 : 0);
-        EXPECT_TRUE(file.header->text().isEmpty());
+        EXPECT_TRUE(file_header(file)->text().isEmpty());
     }
     exec("ALTER TABLE REGLEMENTS_X RENAME TO REGLEMENTS_CHAUFFEURS");
 }

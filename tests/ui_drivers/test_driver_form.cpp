@@ -11,6 +11,7 @@
 #include "darsova/ui/modules/drivers/driver_form.h"
 #include "drivers_support.h"
 #include "support/actors.h"
+#include "support/screens/person_form_view.h"
 
 namespace darsova::testing::drivers_ui {
 namespace {
@@ -18,6 +19,11 @@ namespace {
 using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 using ui::drivers::DriverForm;
+
+// The form's fields, by their names.
+PersonFormView fields(const DriverForm& form) {
+    return PersonFormView(form, "date_recrutement", "salaire");
+}
 
 class DriverFormTest : public DriverScreenTest {
   protected:
@@ -37,17 +43,18 @@ TEST_F(DriverFormTest, NewDriverSavedSuspendedWithASalaryInOneWrite) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     DriverForm form(ctx);
+    const auto view = fields(form);
     EXPECT_EQ(form.windowTitle(), i18n::tr("drivers.new"));
-    EXPECT_EQ(form.hired->date(), std::optional<QDate>(QDate(2026, 3, 10)));
-    EXPECT_FALSE(form.birth->date());
-    EXPECT_EQ(form.status->currentData().toString(), QStringLiteral("ACTIF"));
-    form.f["nom"]->setText("  Alami ");
-    form.f["prenom"]->setText("Said");
-    form.f["cin"]->setText("ab123");
-    form.f["telephone"]->setText("0611");
-    form.status->setCurrentIndex(form.status->findData(QStringLiteral("SUSPENDU")));
-    form.salary->set_amount(Money::of(Decimal::from_string("3500")));
-    form.save_button->click();
+    EXPECT_EQ(view.hired->date(), std::optional<QDate>(QDate(2026, 3, 10)));
+    EXPECT_FALSE(view.birth->date());
+    EXPECT_EQ(view.status->currentData().toString(), QStringLiteral("ACTIF"));
+    view.line("nom")->setText("  Alami ");
+    view.line("prenom")->setText("Said");
+    view.line("cin")->setText("ab123");
+    view.line("telephone")->setText("0611");
+    view.status->setCurrentIndex(view.status->findData(QStringLiteral("SUSPENDU")));
+    view.salary->set_amount(Money::of(Decimal::from_string("3500")));
+    view.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join(' ').toStdString();
     ASSERT_TRUE(form.driver_id);
     const Id id = *form.driver_id;
@@ -73,16 +80,17 @@ TEST_F(DriverFormTest, RefusedSalaryLeavesNoDriverAndKeepsTheFormOpen) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission_but({"paie_chauffeurs.gerer"}));
     DriverForm form(ctx);
-    form.f["nom"]->setText("Alami");
-    form.f["prenom"]->setText("Said");
-    form.f["cin"]->setText("AB123");
-    form.f["telephone"]->setText("0611");
-    form.salary->set_amount(Money::of(Decimal::from_string("3000")));
-    form.save_button->click();
+    const auto view = fields(form);
+    view.line("nom")->setText("Alami");
+    view.line("prenom")->setText("Said");
+    view.line("cin")->setText("AB123");
+    view.line("telephone")->setText("0611");
+    view.salary->set_amount(Money::of(Decimal::from_string("3000")));
+    view.save_button->click();
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM CHAUFFEURS WHERE id > ?", 0), 0);
-    EXPECT_EQ(form.f["nom"]->text(), QStringLiteral("Alami"));
+    EXPECT_EQ(view.line("nom")->text(), QStringLiteral("Alami"));
 }
 
 // An edit sends the salary only when the amount shown was changed: sending the same amount again
@@ -102,10 +110,11 @@ TEST_F(DriverFormTest, SalaryIsSentOnlyWhenChanged) {
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         DriverForm form(ctx, id);
-        EXPECT_EQ(form.salary->money(), Money::of(Decimal::from_string("3000")));  // the one valid this month
-        form.f["telephone"]->setText("0699");
-        if (c.typed) form.salary->set_amount(Money::of(Decimal::from_string(c.typed->toStdString())));
-        form.save_button->click();
+        const auto view = fields(form);
+        EXPECT_EQ(view.salary->money(), Money::of(Decimal::from_string("3000")));  // the one valid this month
+        view.line("telephone")->setText("0699");
+        if (c.typed) view.salary->set_amount(Money::of(Decimal::from_string(c.typed->toStdString())));
+        view.save_button->click();
         ASSERT_EQ(form.result(), QDialog::Accepted)
             << prompts.texts(PromptKind::Warn).join(' ').toStdString();
         std::vector<QString> after;
@@ -129,13 +138,14 @@ TEST_F(DriverFormTest, PayFiguresHiddenAndLeftOutWithoutThePayRight) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission_but({"paie_chauffeurs.voir", "paie_chauffeurs.gerer"}));
     DriverForm form(ctx, id);
-    EXPECT_TRUE(form.salary->isHidden());
-    EXPECT_TRUE(form.salary_label->isHidden());
-    EXPECT_EQ(form.salary->money(), Money::of(Decimal(0)));  // never read
-    form.salary->set_amount(
+    const auto view = fields(form);
+    EXPECT_TRUE(view.salary->isHidden());
+    EXPECT_TRUE(view.salary_label->isHidden());
+    EXPECT_EQ(view.salary->money(), Money::of(Decimal(0)));  // never read
+    view.salary->set_amount(
         Money::of(Decimal::from_string("5000")));  // what a hidden field holds is not sent
-    form.f["prenom"]->setText("Saida");
-    form.save_button->click();
+    view.line("prenom")->setText("Saida");
+    view.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join(' ').toStdString();
     ASSERT_EQ(salary_rows(id), 1);
     EXPECT_EQ(salaries(id)[0].salaire_base, Decimal::from_string("3000"));
@@ -148,13 +158,14 @@ TEST_F(DriverFormTest, AfterAFailedReadSaveStaysDisabled) {
     auto ctx = context(every_permission());
     exec("ALTER TABLE CHAUFFEURS RENAME TO CHAUFFEURS_X");
     DriverForm form(ctx, id);
+    const auto view = fields(form);
     exec("ALTER TABLE CHAUFFEURS_X RENAME TO CHAUFFEURS");
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
-    EXPECT_FALSE(form.save_button->isEnabled());
-    form.f["nom"]->setText("X");
-    form.f["prenom"]->setText("Y");
-    form.f["cin"]->setText("AB123");
-    form.f["telephone"]->setText("0600");
+    EXPECT_FALSE(view.save_button->isEnabled());
+    view.line("nom")->setText("X");
+    view.line("prenom")->setText("Y");
+    view.line("cin")->setText("AB123");
+    view.line("telephone")->setText("0600");
     form.save();  // even when reached another way
     EXPECT_NE(form.result(), QDialog::Accepted);
     const auto d = read([&](db::Session& s) { return db::get<models::Chauffeur>(s, id); });
@@ -174,8 +185,9 @@ TEST_F(DriverFormTest, WithdrawnDistrictIsKeptUnlessChanged) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     DriverForm form(ctx, id);
-    EXPECT_EQ(form.district->currentText(), ui::components::not_offered_text(QStringLiteral("Agdal")));
-    form.save_button->click();
+    const auto view = fields(form);
+    EXPECT_EQ(view.district->currentText(), ui::components::not_offered_text(QStringLiteral("Agdal")));
+    view.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(read([&](db::Session& s) { return db::get<models::Chauffeur>(s, id); }).quartier_id,
               std::optional<Id>(q));

@@ -21,6 +21,7 @@
 #include "students_support.h"
 #include "support/language_scope.h"
 #include "support/screens/named_child.h"
+#include "support/screens/person_file_view.h"
 
 namespace darsova::testing {
 namespace {
@@ -68,7 +69,7 @@ class StudentFileTest : public billing::MoneyTest {
     }
     static QString info(const StudentFile& f, int row) { return info_table(f)->item(row, 1)->text(); }
     // Brings a tab to the front, where it reads, as the user's click does.
-    static void bring(StudentFile& f, int tab) { f.tabs->setCurrentIndex(tab); }
+    static void bring(StudentFile& f, int tab) { file_tabs(f)->setCurrentIndex(tab); }
 
     const clock::FixedClock at{QDateTime(QDate(2024, 10, 15), QTime(10, 0))};
     ScriptedPrompts prompts;
@@ -84,7 +85,7 @@ TEST_F(StudentFileTest, OneReadFillsEveryTabWithTheSameMoment) {
 
     const auto e = row<models::Eleve>(eleve);
     EXPECT_EQ(file.windowTitle(), e.code + QStringLiteral(" \u2014 Alaoui Sara"));
-    EXPECT_EQ(file.header->text(),
+    EXPECT_EQ(file_header(file)->text(),
               QStringLiteral("Alaoui Sara  (%1) \u2014 %2").arg(e.code, tr("status.ACTIF")));
     ASSERT_EQ(info_table(file)->rowCount(), 9);
     EXPECT_EQ(info_table(file)->item(0, 0)->text(), tr("students.sex"));
@@ -121,8 +122,8 @@ TEST_F(StudentFileTest, OneReadFillsEveryTabWithTheSameMoment) {
     bring(file, StudentFile::HISTORY_TAB);
     EXPECT_EQ(column(table(file, "t_history"), 2).first(),
               ui::components::audit_action_text("INSCRIPTION_GROUPE"));
-    EXPECT_EQ(file.tabs->count(), 9);
-    EXPECT_FALSE(file.tabs->isTabVisible(StudentFile::TRANSPORT_TAB));
+    EXPECT_EQ(file_tabs(file)->count(), 9);
+    EXPECT_FALSE(file_tabs(file)->isTabVisible(StudentFile::TRANSPORT_TAB));
     EXPECT_EQ(prompts.calls().size(), 0u);
     (void)made;
 }
@@ -133,7 +134,7 @@ TEST_F(StudentFileTest, HealthRowAndTransportTabFollowPermissionAndSwitch) {
         auto c = ctx({"eleves.sante_voir"});
         StudentFile file(c, eleve);
         EXPECT_EQ(info(file, 6), tr("common.yes") + QStringLiteral(" \u2014 Asthme"));
-        EXPECT_TRUE(file.tabs->isTabVisible(StudentFile::TRANSPORT_TAB));
+        EXPECT_TRUE(file_tabs(file)->isTabVisible(StudentFile::TRANSPORT_TAB));
         EXPECT_FALSE(cancel_button(file)->isEnabled());
     }
     write([&](db::Session& s) {
@@ -219,7 +220,7 @@ TEST_F(StudentFileTest, AStudentThatIsGoneLeavesTheFileEmptyAfterOneMessage) {
     StudentFile file(c, 999999);
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_TRUE(file.windowTitle().isEmpty());
-    EXPECT_TRUE(file.header->text().isEmpty());
+    EXPECT_TRUE(file_header(file)->text().isEmpty());
     EXPECT_EQ(info_table(file)->rowCount(), 0);
 }
 
@@ -251,7 +252,7 @@ TEST_F(StudentFileTest, ATabsTableIsMadeOnItsFirstShow) {
     const auto made = [&](const char* name) {
         return file.findChild<ui::components::DataTable*>(QString::fromLatin1(name)) != nullptr;
     };
-    EXPECT_EQ(file.tabs->currentIndex(), StudentFile::INFO_TAB);  // in front, filled by the heading
+    EXPECT_EQ(file_tabs(file)->currentIndex(), StudentFile::INFO_TAB);  // in front, filled by the heading
     EXPECT_FALSE(made("t_parents"));
     EXPECT_FALSE(made("t_groups"));
     EXPECT_FALSE(made("t_history"));

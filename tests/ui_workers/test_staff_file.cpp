@@ -12,6 +12,7 @@
 #include "darsova/ui/modules/staff/staff_file.h"
 #include "staff_view.h"
 #include "support/actors.h"
+#include "support/screens/person_file_view.h"
 #include "workers_support.h"
 
 namespace darsova::testing::workers_ui {
@@ -96,14 +97,15 @@ TEST_F(StaffFileTest, PayTabsAreDisabledAndUnreadWithoutThePayRight) {
         auto ctx = context(c.pay ? every_permission() : without_staff_pay());
         StaffFile file(ctx, id);
         EXPECT_EQ(file.windowTitle(), QStringLiteral("PS-000001 \u2014 ALAMI Said"));
-        EXPECT_EQ(file.tabs->currentIndex(), c.pay ? StaffFile::PAYMENTS_TAB : StaffFile::DOCUMENTS_TAB);
-        EXPECT_EQ(file.tabs->isTabEnabled(StaffFile::PAYMENTS_TAB), c.pay);
-        EXPECT_EQ(file.tabs->isTabEnabled(StaffFile::ADVANCES_TAB), c.pay);
+        EXPECT_EQ(file_tabs(file)->currentIndex(),
+                  c.pay ? StaffFile::PAYMENTS_TAB : StaffFile::DOCUMENTS_TAB);
+        EXPECT_EQ(file_tabs(file)->isTabEnabled(StaffFile::PAYMENTS_TAB), c.pay);
+        EXPECT_EQ(file_tabs(file)->isTabEnabled(StaffFile::ADVANCES_TAB), c.pay);
         EXPECT_EQ(rows(staff_table(file, "staff_payments")).size(), c.pay ? 1u : 0u);
         if (c.pay) {
             EXPECT_EQ(rows(staff_table(file, "staff_payments"))[0][1], QStringLiteral("2026-01"));
         }
-        file.tabs->setCurrentIndex(StaffFile::ADVANCES_TAB);
+        file_tabs(file)->setCurrentIndex(StaffFile::ADVANCES_TAB);
         EXPECT_EQ(rows(staff_table(file, "staff_advances")), c.advances);
         EXPECT_TRUE(prompts.calls().empty());
     }
@@ -134,7 +136,7 @@ TEST_F(StaffFileTest, ExecutableNamedPdfIsRefusedAndAttachingNeedsTheRight) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StaffFile file(ctx, id);
-    file.tabs->setCurrentIndex(StaffFile::DOCUMENTS_TAB);
+    file_tabs(file)->setCurrentIndex(StaffFile::DOCUMENTS_TAB);
     prompts.answer_file(exe).answer_text(QStringLiteral("Contrat"));
     staff_button(file, "staff_add_document")->click();
     ASSERT_EQ(prompts.count(PromptKind::Warn), 1);

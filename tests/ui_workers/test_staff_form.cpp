@@ -10,6 +10,7 @@
 #include "darsova/ui/modules/staff/staff_form.h"
 #include "staff_view.h"
 #include "support/actors.h"
+#include "support/screens/person_form_view.h"
 #include "workers_support.h"
 
 namespace darsova::testing::workers_ui {
@@ -21,6 +22,11 @@ using ui::staff::StaffForm;
 
 const QString CLEANING = QStringLiteral("SAL_NETTOYAGE");
 
+// The form's fields, by their names.
+PersonFormView fields(const StaffForm& form) {
+    return PersonFormView(form, "date_debut", "salaire_mensuel");
+}
+
 class StaffFormTest : public WorkersScreenTest {};
 
 TEST_F(StaffFormTest, NewPersonIsRefusedWithoutSalaryThenSaved) {
@@ -28,23 +34,24 @@ TEST_F(StaffFormTest, NewPersonIsRefusedWithoutSalaryThenSaved) {
     ScriptedPrompts prompts;
     auto ctx = context(without_staff_pay());  // a new person's CIN and salary are typed, not disclosed
     StaffForm form(ctx, CLEANING);
+    const auto view = fields(form);
     EXPECT_EQ(form.windowTitle(), i18n::tr("staff.new"));
-    EXPECT_EQ(form.hired->date(), std::optional<QDate>(QDate(2026, 3, 10)));
-    EXPECT_FALSE(form.birth->date());
-    EXPECT_EQ(form.status->currentData().toString(), QStringLiteral("ACTIF"));
-    EXPECT_EQ(form.status->count(), 5);
-    EXPECT_FALSE(form.salary->isHidden());
-    form.f["nom"]->setText("  Alami ");
-    form.f["prenom"]->setText("Said");
-    form.f["cin"]->setText("ab123");
-    form.save_button->click();
+    EXPECT_EQ(view.hired->date(), std::optional<QDate>(QDate(2026, 3, 10)));
+    EXPECT_FALSE(view.birth->date());
+    EXPECT_EQ(view.status->currentData().toString(), QStringLiteral("ACTIF"));
+    EXPECT_EQ(view.status->count(), 5);
+    EXPECT_FALSE(view.salary->isHidden());
+    view.line("nom")->setText("  Alami ");
+    view.line("prenom")->setText("Said");
+    view.line("cin")->setText("ab123");
+    view.save_button->click();
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList({i18n::tr("errors.amount_must_be_positive")}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM PERSONNEL_SALARIE WHERE id > ?", 0), 0);
 
-    form.salary->set_amount(Money::of(Decimal::from_string("1234.5")));
-    form.status->setCurrentIndex(form.status->findData(QStringLiteral("CONGE")));
-    form.save_button->click();
+    view.salary->set_amount(Money::of(Decimal::from_string("1234.5")));
+    view.status->setCurrentIndex(view.status->findData(QStringLiteral("CONGE")));
+    view.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join(' ').toStdString();
     const auto p = staff(*form.saved_id());
     EXPECT_EQ(p.code + p.categorie + p.nom + p.statut, QStringLiteral("PS-000001SAL_NETTOYAGEAlamiCONGE"));
@@ -60,17 +67,18 @@ TEST_F(StaffFormTest, PayDataHiddenUnreadAndKeptWithoutThePayRight) {
     ScriptedPrompts prompts;
     auto ctx = context(without_staff_pay());
     StaffForm form(ctx, CLEANING, id);
+    const auto view = fields(form);
     EXPECT_EQ(form.windowTitle(), i18n::tr("staff.edit"));
-    for (QWidget* w : std::initializer_list<QWidget*>{form.f["cin"], staff_cin_label(form), form.salary,
-                                                      form.salary_label})
+    for (QWidget* w : std::initializer_list<QWidget*>{view.line("cin"), staff_cin_label(form), view.salary,
+                                                      view.salary_label})
         EXPECT_TRUE(w->isHidden());
-    EXPECT_EQ(form.f["cin"]->text(), QString());             // never read
-    EXPECT_EQ(form.salary->money(), Money::of(Decimal(0)));  // never read
-    form.salary->set_amount(
+    EXPECT_EQ(view.line("cin")->text(), QString());          // never read
+    EXPECT_EQ(view.salary->money(), Money::of(Decimal(0)));  // never read
+    view.salary->set_amount(
         Money::of(Decimal::from_string("9000")));  // what a hidden field holds is not sent
-    form.f["cin"]->setText("ZZ999");
-    form.f["prenom"]->setText("Saida");
-    form.save_button->click();
+    view.line("cin")->setText("ZZ999");
+    view.line("prenom")->setText("Saida");
+    view.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join(' ').toStdString();
     const auto p = staff(id);
     EXPECT_EQ(p.prenom, QStringLiteral("Saida"));
@@ -105,14 +113,15 @@ TEST_F(StaffFormTest, EditSendsOnlyWhatChanged) {
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         StaffForm form(ctx, CLEANING, id);
-        EXPECT_EQ(form.salary->money(), Money::of(Decimal::from_string("1500000")));
-        EXPECT_EQ(form.district->currentText(), ui::components::not_offered_text(QStringLiteral("Agdal")));
-        form.f["telephone"]->setText("0699");
+        const auto view = fields(form);
+        EXPECT_EQ(view.salary->money(), Money::of(Decimal::from_string("1500000")));
+        EXPECT_EQ(view.district->currentText(), ui::components::not_offered_text(QStringLiteral("Agdal")));
+        view.line("telephone")->setText("0699");
         if (c.blank_dates) {
-            form.birth->set_date(std::nullopt);
-            form.hired->set_date(std::nullopt);
+            view.birth->set_date(std::nullopt);
+            view.hired->set_date(std::nullopt);
         }
-        form.save_button->click();
+        view.save_button->click();
         ASSERT_EQ(form.result(), QDialog::Accepted)
             << prompts.texts(PromptKind::Warn).join(' ').toStdString();
         const auto p = staff(id);
@@ -133,12 +142,13 @@ TEST_F(StaffFormTest, AfterAFailedReadSaveStaysDisabled) {
     auto ctx = context(every_permission());
     exec("ALTER TABLE PERSONNEL_SALARIE RENAME TO PERSONNEL_X");
     StaffForm form(ctx, CLEANING, id);
+    const auto view = fields(form);
     exec("ALTER TABLE PERSONNEL_X RENAME TO PERSONNEL_SALARIE");
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
-    EXPECT_FALSE(form.save_button->isEnabled());
-    form.f["nom"]->setText("X");
-    form.f["prenom"]->setText("Y");
-    form.salary->set_amount(Money::of(Decimal::from_string("2000")));
+    EXPECT_FALSE(view.save_button->isEnabled());
+    view.line("nom")->setText("X");
+    view.line("prenom")->setText("Y");
+    view.salary->set_amount(Money::of(Decimal::from_string("2000")));
     form.save();  // even when reached another way
     EXPECT_NE(form.result(), QDialog::Accepted);
     const auto p = staff(id);

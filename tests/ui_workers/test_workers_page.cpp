@@ -5,11 +5,13 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/services/settings/settings.h"
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/drivers/drivers_tab.h"
 #include "darsova/ui/modules/staff/staff_manage_tab.h"
 #include "darsova/ui/modules/workers/workers_page.h"
 #include "support/actors.h"
+#include "support/screens/named_child.h"
 #include "support/statement_count.h"
 #include "workers_support.h"
 #include "workers_view.h"
@@ -49,7 +51,7 @@ TEST_F(WorkersPageTest, DriversTabFollowsTheTransportSwitch) {
         EXPECT_FALSE(view.drivers_tab->built());  // building the page reads nothing
         page.refresh();
         EXPECT_EQ(view.tabs->isTabVisible(view.tabs->indexOf(view.drivers_tab)), c.visible);
-        EXPECT_EQ(page.drivers()->table->model->rowCount(), 1);
+        EXPECT_EQ(child<ui::components::DataTable>(*page.drivers(), "drivers_table")->model->rowCount(), 1);
         EXPECT_TRUE(prompts.calls().empty());
     }
 }
@@ -118,8 +120,9 @@ TEST_F(WorkersPageTest, CleaningStaffOnlyShowsDriversAndOneStaffTab) {
     for (const auto& [code, tab] : view.staff_tabs) EXPECT_FALSE(tab->built()) << code.toStdString();
     view.tabs->setCurrentWidget(view.staff_tabs.at("SAL_NETTOYAGE"));
     auto* cleaning = page.staff(QStringLiteral("SAL_NETTOYAGE"));
-    ASSERT_EQ(cleaning->table->model->rowCount(), 1);
-    EXPECT_EQ(cleaning->table->rows_for_export().second[0][1], QStringLiteral("BENNANI Omar"));
+    const auto* listed = child<ui::components::DataTable>(*cleaning, "staff_table");
+    ASSERT_EQ(listed->model->rowCount(), 1);
+    EXPECT_EQ(listed->rows_for_export().second[0][1], QStringLiteral("BENNANI Omar"));
     EXPECT_FALSE(view.staff_tabs.at("SAL_SECURITE")->built());
 
     declare(true, {});

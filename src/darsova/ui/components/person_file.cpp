@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
@@ -13,7 +14,7 @@ PersonFile::PersonFile(AppContext& context, std::int64_t who, const char* name, 
     : QDialog(parent), ctx(context), person(who), search_(search) {
     setObjectName(QString::fromLatin1(name));
     auto* lay = new QVBoxLayout(this);
-    header = new QLabel;
+    header = own_name(new QLabel, "file_header");
     header->setObjectName(QStringLiteral("PageTitle"));
     lay->addWidget(header);
     tabs = new QTabWidget;

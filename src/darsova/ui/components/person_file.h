@@ -91,11 +91,12 @@ class PersonFile : public QDialog, public Page {
 
     AppContext& ctx;
     const std::int64_t person;
-    QLabel* header = nullptr;
-    QTabWidget* tabs = nullptr;
-    QPushButton* close_button = nullptr;
 
   protected:
+    // Tests and the screens' tour find the widgets by their names.
+    QLabel* header = nullptr;    // "PageTitle" (the theme's), own name "file_header"
+    QTabWidget* tabs = nullptr;  // "FileTabs", one tab per section in declaration order
+
     // `name` is the dialog's object name; `search` gives every table its filter field.
     PersonFile(AppContext& ctx, std::int64_t person, const char* name, bool search, QWidget* parent);
 
@@ -129,6 +130,7 @@ class PersonFile : public QDialog, public Page {
     void build(int section);
     void read_section(int section);
 
+    QPushButton* close_button = nullptr;  // "CloseButton"
     bool search_;
     std::vector<Built> built_;
 };

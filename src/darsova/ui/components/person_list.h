@@ -41,13 +41,13 @@ class PersonList : public QWidget, public Page {
     void refresh() override;
 
     AppContext& ctx;
-    QLineEdit* search = nullptr;
-    QComboBox* status = nullptr;
-    QPushButton* btn_new = nullptr;
-    DataTable* table = nullptr;
 
   protected:
     PersonList(AppContext& ctx, const ListFrame& frame, QWidget* parent);
+
+    // Tests, benchmarks and the screens' tour find the widgets by their names (ListFrame::prefix).
+    QPushButton* btn_new = nullptr;  // "<prefix>_new"; a list connects its own action to it
+    DataTable* table = nullptr;      // "<prefix>_table", row identifier: the person's id
 
     // The next button of the row of actions; a click runs `run` inside guarded.
     QPushButton* add_action(const QString& text, const char* name, bool enabled, std::function<void()> run);
@@ -76,6 +76,9 @@ class PersonList : public QWidget, public Page {
 
   private:
     void apply_search();
+
+    QLineEdit* search = nullptr;  // "<prefix>_search"
+    QComboBox* status = nullptr;  // "<prefix>_status"
 
     FlowLayout* flow_ = nullptr;
     std::vector<SearchedRow> listed_;

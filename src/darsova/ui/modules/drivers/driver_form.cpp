@@ -7,6 +7,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/drivers/reads.h"
 #include "darsova/ui/components/driver_fields.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/person_lines.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/status_texts.h"
@@ -90,7 +91,7 @@ DriverForm::DriverForm(components::AppContext& context, std::optional<std::int64
     photo = closing.photo;
     notes = closing.notes;
 
-    save_button = state.save_bar(this, layout, [this] { save(); });
+    save_button = components::own_name(state.save_bar(this, layout, [this] { save(); }), "save");
     // Nothing trustworthy to write back: the driver (or the list) could not be read.
     if (!loaded || (driver_id && !rec)) state.read_failed();
     if (rec) state.loaded(this);

@@ -103,7 +103,7 @@ StaffForm::StaffForm(components::AppContext& context, const QString& code, std::
     photo = closing.photo;
     notes = closing.notes;
 
-    save_button = state.save_bar(this, layout, [this] { save(); });
+    save_button = components::own_name(state.save_bar(this, layout, [this] { save(); }), "save");
     // Nothing trustworthy to write back: the person (or the list) could not be read.
     if (!loaded || (staff_id && !rec)) state.read_failed();
     if (rec) state.loaded(this);
