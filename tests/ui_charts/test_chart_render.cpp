@@ -11,6 +11,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/charts.h"
 #include "darsova/ui/components/finance_pie.h"
+#include "support/screens/named_child.h"
 #include "support/screens/screen_events.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST(ChartRenders, EveryKindInFrenchAndArabic) {
         card.show();
         settle();
         save(card, QStringLiteral("finance_card_") + QString::fromLatin1(lang));
-        card.month->setCurrentIndex(2);
+        child<QComboBox>(card, "finance_pie_month")->setCurrentIndex(2);
         save(card, QStringLiteral("finance_card_month_") + QString::fromLatin1(lang));
     }
 }

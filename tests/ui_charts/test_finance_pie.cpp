@@ -9,6 +9,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/charts.h"
 #include "darsova/ui/components/finance_pie.h"
+#include "support/screens/named_child.h"
 
 namespace {
 
@@ -22,6 +23,14 @@ std::vector<darsova::Total> amounts(std::initializer_list<int> v) {
     return out;
 }
 
+// The card's widgets, found by name (the card keeps them to itself).
+QComboBox* month_of(const FinancePieCard& card) {
+    return darsova::testing::child<QComboBox>(card, "finance_pie_month");
+}
+ChartWidget* chart_of(const FinancePieCard& card) {
+    return darsova::testing::child<ChartWidget>(card, "finance_pie_chart");
+}
+
 QStringList entries(const QComboBox* combo) {
     QStringList out;
     for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
@@ -30,11 +39,11 @@ QStringList entries(const QComboBox* combo) {
 
 TEST(FinancePieCard, BuiltEmpty) {
     FinancePieCard card(320);
-    EXPECT_EQ(card.chart->minimumHeight(), 320);
-    EXPECT_EQ(card.month->count(), 0);
-    EXPECT_EQ(card.month->minimumWidth(), 120);
-    EXPECT_EQ(card.month_label->text(), tr("finance.month"));
-    EXPECT_EQ(card.chart->state().kind, charts::Kind::Empty);
+    EXPECT_EQ(chart_of(card)->minimumHeight(), 320);
+    EXPECT_EQ(month_of(card)->count(), 0);
+    EXPECT_EQ(month_of(card)->minimumWidth(), 120);
+    EXPECT_EQ(darsova::testing::child<QLabel>(card, "finance_pie_month_label")->text(), tr("finance.month"));
+    EXPECT_EQ(chart_of(card)->state().kind, charts::Kind::Empty);
 }
 
 TEST(FinancePieCard, TheRingShowsTheTotalsOrTheMonthChosen) {
@@ -42,11 +51,11 @@ TEST(FinancePieCard, TheRingShowsTheTotalsOrTheMonthChosen) {
     card.set_data({"2024-09", "2024-10", "2024-11"}, amounts({100, 200, 300}), amounts({40, 50, 60}),
                   {darsova::Money::of(Decimal::from_mantissa(1005, 2)),
                    darsova::Money::of(Decimal::from_mantissa(2010, 2)), darsova::Money()});
-    EXPECT_EQ(entries(card.month), (QStringList{tr("common.all"), "09/24", "10/24", "11/24"}));
-    EXPECT_EQ(card.month->itemData(2).toString(), QStringLiteral("2024-10"));
-    EXPECT_FALSE(card.month->itemData(0).isValid());
+    EXPECT_EQ(entries(month_of(card)), (QStringList{tr("common.all"), "09/24", "10/24", "11/24"}));
+    EXPECT_EQ(month_of(card)->itemData(2).toString(), QStringLiteral("2024-10"));
+    EXPECT_FALSE(month_of(card)->itemData(0).isValid());
 
-    const auto& s = card.chart->state();
+    const auto& s = chart_of(card)->state();
     EXPECT_EQ(s.kind, charts::Kind::Pie);
     EXPECT_EQ(s.title, tr("dashboard.chart_finance"));
     EXPECT_EQ(s.labels, (QStringList{tr("dashboard.series_receipts"), tr("dashboard.series_expenses"),
@@ -56,8 +65,8 @@ TEST(FinancePieCard, TheRingShowsTheTotalsOrTheMonthChosen) {
     EXPECT_EQ(s.series[0].counts, false);
     EXPECT_EQ(s.series[0].slice_pct, false);
 
-    card.month->setCurrentIndex(2);
-    EXPECT_EQ(card.chart->state().series[0].values, (std::vector<double>{200, 50, 20.10}));
+    month_of(card)->setCurrentIndex(2);
+    EXPECT_EQ(chart_of(card)->state().series[0].values, (std::vector<double>{200, 50, 20.10}));
 }
 
 TEST(FinancePieCard, TheChosenMonthIsKeptByItsKey) {
@@ -75,13 +84,13 @@ TEST(FinancePieCard, TheChosenMonthIsKeptByItsKey) {
     for (const auto& c : cases) {
         FinancePieCard card;
         card.set_data({"2024-09", "2024-10"}, amounts({1, 2}), amounts({0, 0}), amounts({0, 0}));
-        card.month->setCurrentIndex(c.chosen);
+        month_of(card)->setCurrentIndex(c.chosen);
         int changes = 0;
-        QObject::connect(card.month, &QComboBox::currentIndexChanged, &card, [&] { ++changes; });
+        QObject::connect(month_of(card), &QComboBox::currentIndexChanged, &card, [&] { ++changes; });
         card.set_data(c.months, amounts({6, 7, 8}), amounts({0, 0, 0}), amounts({0, 0, 0}));
         EXPECT_EQ(changes, 0) << c.what;
-        EXPECT_EQ(card.month->currentIndex(), c.kept) << c.what;
-        EXPECT_EQ(card.chart->state().series[0].values, c.shown) << c.what;
+        EXPECT_EQ(month_of(card)->currentIndex(), c.kept) << c.what;
+        EXPECT_EQ(chart_of(card)->state().series[0].values, c.shown) << c.what;
     }
 }
 
@@ -90,12 +99,12 @@ TEST(FinancePieCard, TheChosenMonthIsKeptByItsKey) {
 TEST(FinancePieCard, MissingAmountsCountZero) {
     FinancePieCard card;
     card.set_data({}, {}, {}, {});
-    EXPECT_EQ(entries(card.month), QStringList{tr("common.all")});
-    EXPECT_EQ(card.chart->state().series[0].values, (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(entries(month_of(card)), QStringList{tr("common.all")});
+    EXPECT_EQ(chart_of(card)->state().series[0].values, (std::vector<double>{0, 0, 0}));
 
     card.set_data({"2024-09", "2024-10"}, amounts({5, 6}), amounts({1}), {});
-    card.month->setCurrentIndex(2);
-    EXPECT_EQ(card.chart->state().series[0].values, (std::vector<double>{6, 0, 0}));
+    month_of(card)->setCurrentIndex(2);
+    EXPECT_EQ(chart_of(card)->state().series[0].values, (std::vector<double>{6, 0, 0}));
 }
 
 }  // namespace

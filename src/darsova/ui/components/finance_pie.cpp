@@ -17,6 +17,7 @@ FinancePieCard::FinancePieCard(int min_height, QWidget* parent) : QWidget(parent
     auto* header = new QHBoxLayout;
     header->addStretch(1);
     month_label = new QLabel(i18n::tr("finance.month"), this);
+    month_label->setObjectName(QStringLiteral("finance_pie_month_label"));
     month = new QComboBox(this);
     month->setObjectName(QStringLiteral("finance_pie_month"));
     month->setMinimumWidth(120);

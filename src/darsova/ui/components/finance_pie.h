@@ -27,12 +27,13 @@ class FinancePieCard : public QWidget {
     void set_data(const QStringList& months, const std::vector<Total>& receipts,
                   const std::vector<Total>& outflows, const std::vector<Total>& outstanding);
 
-    QLabel* month_label = nullptr;
-    QComboBox* month = nullptr;
-    ChartWidget* chart = nullptr;
-
   private:
     void redraw();
+
+    // Tests find the widgets by their names.
+    QLabel* month_label = nullptr;  // "finance_pie_month_label"
+    QComboBox* month = nullptr;     // "finance_pie_month"
+    ChartWidget* chart = nullptr;   // "finance_pie_chart"
 
     QStringList months_;
     std::vector<Total> series_[3];  // receipts, outflows, outstanding
