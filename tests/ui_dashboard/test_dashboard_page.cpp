@@ -19,7 +19,9 @@
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/dashboard/dashboard_header.h"
 #include "darsova/ui/modules/dashboard/dashboard_page.h"
+#include "darsova/ui/modules/dashboard/dashboard_sections.h"
 #include "darsova/ui/modules/dashboard/kpi_card.h"
+#include "dashboard_view.h"
 #include "support/actors.h"
 #include "support/language_scope.h"
 #include "support/screens/screen_app.h"
@@ -59,12 +61,6 @@ class DashboardScreen : public DatabaseTest {
         grid->getItemPosition(grid->indexOf(w), &row, &col, &rs, &cs);
         return {row, col};
     }
-    QStringList alert_texts(DashboardPage& page) {
-        QStringList out;
-        for (int i = 0; i < page.alerts_box->count(); ++i)
-            out << qobject_cast<QLabel*>(page.alerts_box->itemAt(i)->widget())->text();
-        return out;
-    }
 
     ui::components::ScriptedPrompts prompts;
     clock::FixedClock clock_{QDateTime(QDate(2025, 3, 12), QTime(10, 0))};
@@ -80,7 +76,9 @@ TEST(DashboardColumns, CountByWidth) {
 TEST_F(DashboardScreen, CardsReflowWithThePageWidth) {
     DashboardPage page(ctx);
     page.show();
-    auto& [grid, pedagogy] = page.section_grids.front();
+    const auto section = SectionView(page, ui::dashboard::SECTIONS().front());
+    QGridLayout* grid = section.grid;
+    const auto& pedagogy = section.cards;
     ASSERT_EQ(pedagogy.size(), 11u);
     const struct {
         int width, columns;
@@ -115,23 +113,25 @@ TEST_F(DashboardScreen, RefreshShowsIndicatorsAlertsAndTransport) {
         "VALUES (1, 'P', '2025-03-01', 1)");
     exec("INSERT OR REPLACE INTO \"PARAMETRES\" (cle, valeur) VALUES ('centre.transport', '0')");
     DashboardPage page(ctx);
-    EXPECT_EQ(page.cards.at("permits_expired")->value->text(), QString(QChar(0x2014)));  // built, not read
+    EXPECT_EQ(value_of(page, "permits_expired")->text(), QString(QChar(0x2014)));  // built, not read
     page.refresh();
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.calls().size(), 0u);
-    EXPECT_EQ(page.header->centre->text(), "<b>Centre</b> Velours");
-    EXPECT_EQ(page.header->centre->textFormat(), Qt::PlainText);
-    EXPECT_EQ(page.header->year->text(), i18n::tr("dashboard.school_year", {{"year", "2024-2025"}}));
-    EXPECT_EQ(page.editor_name->text(), "Velmar");
+    const BannerView banner(page);
+    EXPECT_EQ(banner.centre->text(), "<b>Centre</b> Velours");
+    EXPECT_EQ(banner.centre->textFormat(), Qt::PlainText);
+    EXPECT_EQ(banner.year->text(), i18n::tr("dashboard.school_year", {{"year", "2024-2025"}}));
+    EXPECT_EQ(child<QLabel>(page, "dashboard_publisher")->text(), "Velmar");
     const auto* logo = page.findChild<QLabel*>(QStringLiteral("FooterLogo"));
     ASSERT_NE(logo, nullptr);
     EXPECT_FALSE(logo->pixmap().isNull());  // the publisher's logo ships with the resources
-    EXPECT_EQ(page.cards.at("permits_expired")->value->text(), "1");
-    EXPECT_EQ(page.cards.at("outstanding")->value->text().contains(QStringLiteral("0,00")), true);
+    EXPECT_EQ(value_of(page, "permits_expired")->text(), "1");
+    EXPECT_EQ(value_of(page, "outstanding")->text().contains(QStringLiteral("0,00")), true);
     EXPECT_EQ(alert_texts(page), QStringList{i18n::tr("dashboard.alert_permits_expired", {{"n", 1}})});
-    EXPECT_TRUE(page.transport_title->isHidden());
-    for (KpiCard* card : page.transport_cards) EXPECT_TRUE(card->isHidden());
-    EXPECT_FALSE(page.cards.at("students_registered")->isHidden());
+    const auto transport = section_view(page, ui::dashboard::TRANSPORT_SECTION);
+    EXPECT_TRUE(transport.title->isHidden());
+    for (KpiCard* card : transport.cards) EXPECT_TRUE(card->isHidden());
+    EXPECT_FALSE(kpi(page, "students_registered")->isHidden());
 
     exec("UPDATE \"PERMIS_CONDUIRE\" SET actif = 0");
     exec("UPDATE \"PARAMETRES\" SET valeur = '1' WHERE cle = 'centre.transport'");
@@ -139,9 +139,9 @@ TEST_F(DashboardScreen, RefreshShowsIndicatorsAlertsAndTransport) {
     ui::components::wait_for_background();
     settle();
     EXPECT_TRUE(alert_texts(page).isEmpty());
-    EXPECT_FALSE(page.transport_title->isHidden());
-    for (KpiCard* card : page.transport_cards) EXPECT_FALSE(card->isHidden());
-    EXPECT_EQ(page.cards.at("permits_expired")->value->text(), "0");
+    EXPECT_FALSE(transport.title->isHidden());
+    for (KpiCard* card : transport.cards) EXPECT_FALSE(card->isHidden());
+    EXPECT_EQ(value_of(page, "permits_expired")->text(), "0");
 }
 
 // A centre whose questions are unanswered keeps its transport and staff pages out of the
@@ -149,22 +149,23 @@ TEST_F(DashboardScreen, RefreshShowsIndicatorsAlertsAndTransport) {
 TEST_F(DashboardScreen, UnansweredCentreQuestionsAreSaidWithWhereToAnswerThem) {
     exec("DELETE FROM \"PARAMETRES\" WHERE cle = 'centre.transport' OR cle LIKE 'centre.has_%'");
     DashboardPage page(ctx);
+    auto* questions = child<QLabel>(page, "dashboard_questions");
     page.refresh();
     ui::components::wait_for_background();
-    EXPECT_FALSE(page.questions->isHidden());
-    EXPECT_EQ(page.questions->text(), i18n::tr("dashboard.questions_unanswered"));
-    EXPECT_TRUE(page.questions->text().contains(i18n::tr("nav.settings")));
+    EXPECT_FALSE(questions->isHidden());
+    EXPECT_EQ(questions->text(), i18n::tr("dashboard.questions_unanswered"));
+    EXPECT_TRUE(questions->text().contains(i18n::tr("nav.settings")));
 
     // Transport answered, the staff not yet: still said.
     write([&](db::Session& s) { services::settings::save_transport_choice(s, ctx.actor, true); });
     page.refresh();
     ui::components::wait_for_background();
-    EXPECT_FALSE(page.questions->isHidden());
+    EXPECT_FALSE(questions->isHidden());
 
     write([&](db::Session& s) { services::settings::save_staff_presence(s, ctx.actor, {}); });
     page.refresh();
     ui::components::wait_for_background();
-    EXPECT_TRUE(page.questions->isHidden());
+    EXPECT_TRUE(questions->isHidden());
 }
 
 // The alert lines group their counts as the cards do, in both languages.
@@ -207,12 +208,12 @@ TEST_F(DashboardScreen, TheFiguresAreReadOffTheWindowsThreadAndASecondClickReads
     page.refresh();
     // Handed back only through the event loop: the window's thread was free meanwhile.
     EXPECT_TRUE(ui::components::background_running());
-    EXPECT_EQ(page.cards.at("groups")->value->text(), QString(QChar(0x2014)));
-    page.header->refresh->click();  // not refused as a second task: read again after
+    EXPECT_EQ(value_of(page, "groups")->text(), QString(QChar(0x2014)));
+    BannerView(page).refresh->click();  // not refused as a second task: read again after
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.calls().size(), 0u);
-    EXPECT_EQ(page.cards.at("groups")->value->text(), "0");
-    page.header->refresh->click();  // a later click reads again
+    EXPECT_EQ(value_of(page, "groups")->text(), "0");
+    BannerView(page).refresh->click();  // a later click reads again
     EXPECT_TRUE(ui::components::background_running());
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.calls().size(), 0u);
@@ -224,19 +225,19 @@ TEST_F(DashboardScreen, AFailedReadKeepsWhatWasShown) {
     page.refresh();
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
-    EXPECT_EQ(page.cards.at("late_count")->value->text(), QString(QChar(0x2014)));
-    EXPECT_TRUE(page.header->centre->text().isEmpty());
+    EXPECT_EQ(value_of(page, "late_count")->text(), QString(QChar(0x2014)));
+    EXPECT_TRUE(BannerView(page).centre->text().isEmpty());
     exec("ALTER TABLE \"ECHEANCES_X\" RENAME TO \"ECHEANCES\"");
     page.refresh();
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
-    EXPECT_EQ(page.cards.at("late_count")->value->text(), "0");
-    EXPECT_EQ(page.header->centre->text(), i18n::tr("dashboard.centre_unnamed"));
+    EXPECT_EQ(value_of(page, "late_count")->text(), "0");
+    EXPECT_EQ(BannerView(page).centre->text(), i18n::tr("dashboard.centre_unnamed"));
 }
 
 TEST_F(DashboardScreen, CardValuesAndTheDangerColour) {
     const auto number = [](KpiCard& card) {
-        QString t = card.value->text();
+        QString t = value_of(card)->text();
         t = t.section(QStringLiteral("font-weight:700'>"), 1).section(QStringLiteral("</span>"), 0, 0);
         return t;
     };
@@ -251,28 +252,28 @@ TEST_F(DashboardScreen, CardValuesAndTheDangerColour) {
     for (const auto& c : amounts) {
         amount.set_value(c.v);
         EXPECT_EQ(number(amount), c.shown);
-        EXPECT_TRUE(amount.value->text().endsWith(QStringLiteral(">DH</span>")));
-        EXPECT_TRUE(amount.value->styleSheet().isEmpty());
+        EXPECT_TRUE(value_of(amount)->text().endsWith(QStringLiteral(">DH</span>")));
+        EXPECT_TRUE(value_of(amount)->styleSheet().isEmpty());
     }
     KpiCard late("late_count", "#1E8449");
     const std::pair<long long, bool> counts[] = {{0, false}, {3, true}, {0, false}};
     for (const auto& [n, danger] : counts) {
         late.set_value(n);
-        EXPECT_EQ(late.value->text(), QString::number(n));
-        EXPECT_EQ(late.value->styleSheet(), danger ? QStringLiteral("color: #C0392B;") : QString());
+        EXPECT_EQ(value_of(late)->text(), QString::number(n));
+        EXPECT_EQ(value_of(late)->styleSheet(), danger ? QStringLiteral("color: #C0392B;") : QString());
     }
     // Counts are grouped as amounts are, in both languages.
     KpiCard students("students_registered", "#2563A8");
     students.set_value(12000LL);
-    EXPECT_EQ(students.value->text(), "12" + QString(kNbsp) + "000");
+    EXPECT_EQ(value_of(students)->text(), "12" + QString(kNbsp) + "000");
     {
         CatalogueLanguage arabic(QStringLiteral("ar"));
         students.set_value(12000LL);
-        EXPECT_EQ(students.value->text(), "12" + QString(kNbsp) + "000");
+        EXPECT_EQ(value_of(students)->text(), "12" + QString(kNbsp) + "000");
     }
     students.set_value(12000LL);
     students.set_value(5LL);
-    EXPECT_TRUE(students.value->styleSheet().isEmpty());
+    EXPECT_TRUE(value_of(students)->styleSheet().isEmpty());
 }
 
 TEST_F(DashboardScreen, AccentBarOnTheSideWhereReadingStarts) {
@@ -288,9 +289,10 @@ TEST_F(DashboardScreen, AccentBarOnTheSideWhereReadingStarts) {
 TEST_F(DashboardScreen, BannerFallbacks) {
     ui::dashboard::DashboardHeader header;
     header.set_info(QString(), QString());
-    EXPECT_EQ(header.centre->text(), i18n::tr("dashboard.centre_unnamed"));
-    EXPECT_EQ(header.year->text(), i18n::tr("dashboard.no_year"));
-    EXPECT_EQ(header.today->text(), i18n::tr("dashboard.today", {{"date", "12/03/2025"}}));
+    const BannerView banner(header);
+    EXPECT_EQ(banner.centre->text(), i18n::tr("dashboard.centre_unnamed"));
+    EXPECT_EQ(banner.year->text(), i18n::tr("dashboard.no_year"));
+    EXPECT_EQ(banner.today->text(), i18n::tr("dashboard.today", {{"date", "12/03/2025"}}));
 }
 
 TEST_F(DashboardScreen, WindowOpensTheDashboardFirstForThoseWhoMaySeeIt) {
@@ -299,9 +301,7 @@ TEST_F(DashboardScreen, WindowOpensTheDashboardFirstForThoseWhoMaySeeIt) {
         ui::components::wait_for_background();
         EXPECT_EQ(window.current_key(), std::optional<QString>("dashboard"));
         EXPECT_NE(qobject_cast<DashboardPage*>(window.pages.at("dashboard")), nullptr);
-        EXPECT_EQ(
-            qobject_cast<DashboardPage*>(window.pages.at("dashboard"))->cards.at("groups")->value->text(),
-            "0");
+        EXPECT_EQ(value_of(window, "groups")->text(), "0");
     }
     ui::components::AppContext other{
         write(

@@ -7,6 +7,7 @@
 
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/widgets.h"
 
 namespace darsova::ui::dashboard {
@@ -20,15 +21,18 @@ DashboardHeader::DashboardHeader(QWidget* parent) : QFrame(parent) {
     // Names are typed by users: shown as they are, never as markup.
     centre = new QLabel(this);
     centre->setObjectName(QStringLiteral("DashCentre"));
+    components::own_name(centre, "dashboard_centre");
     centre->setAlignment(Qt::AlignCenter);
     centre->setWordWrap(true);
     centre->setTextFormat(Qt::PlainText);
     year = new QLabel(this);
     year->setObjectName(QStringLiteral("DashYear"));
+    components::own_name(year, "dashboard_year");
     year->setAlignment(Qt::AlignCenter);
     year->setTextFormat(Qt::PlainText);
     today = new QLabel(this);
     today->setObjectName(QStringLiteral("DashToday"));
+    components::own_name(today, "dashboard_today");
     today->setAlignment(Qt::AlignCenter);
     today->setTextFormat(Qt::PlainText);
 
@@ -39,7 +43,9 @@ DashboardHeader::DashboardHeader(QWidget* parent) : QFrame(parent) {
 
     refresh = new QPushButton(i18n::tr("dashboard.refresh"), this);
     refresh->setObjectName(QStringLiteral("DashRefresh"));
+    components::own_name(refresh, "dashboard_refresh");
     refresh->setCursor(Qt::PointingHandCursor);
+    connect(refresh, &QPushButton::clicked, this, &DashboardHeader::refresh_clicked);
 
     grid->addWidget(centre, 0, 0, 1, 3);
     grid->addLayout(year_row, 1, 0, 1, 3);

@@ -1,6 +1,6 @@
 #pragma once
 // The dashboard's banner: the centre's name, the school year as a pill and today's date, with a
-// button the page connects to its reload.
+// button whose click the page connects to its reload.
 #include <QFrame>
 
 class QLabel;
@@ -17,10 +17,16 @@ class DashboardHeader : public QFrame {
     // program's today at the call.
     void set_info(const QString& centre, const QString& year);
 
-    QLabel* centre = nullptr;
-    QLabel* year = nullptr;
-    QLabel* today = nullptr;
-    QPushButton* refresh = nullptr;
+  signals:
+    // The reload button was clicked.
+    void refresh_clicked();
+
+  private:
+    // The theme paints them by their object names ("DashCentre"...); tests find them by their own.
+    QLabel* centre = nullptr;        // own name "dashboard_centre"
+    QLabel* year = nullptr;          // "dashboard_year"
+    QLabel* today = nullptr;         // "dashboard_today"
+    QPushButton* refresh = nullptr;  // "dashboard_refresh"
 };
 
 }  // namespace darsova::ui::dashboard

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -15,6 +14,7 @@
 #include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/finance_pie.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/dashboard/dashboard_header.h"
 #include "darsova/ui/modules/dashboard/dashboard_sections.h"
@@ -43,7 +43,7 @@ DashboardPage::DashboardPage(components::AppContext& ctx, QWidget* parent) : QWi
     layout->setContentsMargins(0, 0, 0, 0);
 
     header = new DashboardHeader(this);
-    connect(header->refresh, &QPushButton::clicked, this,
+    connect(header, &DashboardHeader::refresh_clicked, this,
             [this] { components::guarded(this, [this] { refresh(); }); });
     layout->addWidget(header);
 
@@ -60,18 +60,23 @@ DashboardPage::DashboardPage(components::AppContext& ctx, QWidget* parent) : QWi
 
     questions = new QLabel(i18n::tr("dashboard.questions_unanswered"));
     questions->setObjectName(QStringLiteral("Info"));
+    components::own_name(questions, "dashboard_questions");
     questions->setWordWrap(true);
     questions->setTextFormat(Qt::PlainText);
     questions->hide();
     body_lay->addWidget(questions);
     alerts_box = new QVBoxLayout;
+    alerts_box->setObjectName(QStringLiteral("dashboard_alerts"));
     body_lay->addLayout(alerts_box);
 
     for (const Section& section : SECTIONS()) {
         const QString title_key = QString::fromLatin1(section.title_key);
+        const QString name = QString(title_key).replace(u'.', u'_');
         auto* title = section_title(i18n::tr(title_key), body);
+        title->setProperty(components::OWN_NAME, name + QStringLiteral("_title"));
         body_lay->addWidget(title);
         auto* grid = new QGridLayout;
+        grid->setObjectName(name);
         grid->setSpacing(10);
         body_lay->addLayout(grid);
         std::vector<KpiCard*> list;
@@ -89,11 +94,13 @@ DashboardPage::DashboardPage(components::AppContext& ctx, QWidget* parent) : QWi
 
     body_lay->addWidget(section_title(i18n::tr("dashboard.section_charts"), body));
     charts_grid = new QGridLayout;
+    charts_grid->setObjectName(QStringLiteral("dashboard_charts"));
     charts_grid->setSpacing(10);
     body_lay->addLayout(charts_grid);
     auto* chart_card = new components::Card(body);
     auto* chart_lay = new QVBoxLayout(chart_card);
     finance_pie = new components::FinancePieCard(320, chart_card);
+    finance_pie->setObjectName(QStringLiteral("dashboard_finance"));
     chart_lay->addWidget(finance_pie);
     chart_cards.push_back(chart_card);
     body_lay->addStretch(1);
@@ -107,6 +114,7 @@ DashboardPage::DashboardPage(components::AppContext& ctx, QWidget* parent) : QWi
     footer->addStretch(1);
     editor_name = new QLabel(footer_bar);
     editor_name->setObjectName(QStringLiteral("FooterName"));
+    components::own_name(editor_name, "dashboard_publisher");
     editor_name->setTextFormat(Qt::PlainText);
     footer->addWidget(editor_name);
     footer->addWidget(new QLabel(QStringLiteral("|"), footer_bar));
@@ -120,6 +128,7 @@ DashboardPage::DashboardPage(components::AppContext& ctx, QWidget* parent) : QWi
     footer->addWidget(editor_logo);
     editor_phone = new QLabel(footer_bar);
     editor_phone->setObjectName(QStringLiteral("FooterText"));
+    components::own_name(editor_phone, "dashboard_publisher_phone");
     editor_phone->setTextFormat(Qt::PlainText);
     editor_phone->setTextInteractionFlags(Qt::TextSelectableByMouse);
     footer->addWidget(editor_phone);

@@ -42,25 +42,28 @@ class DashboardPage : public QWidget, public Page {
     // forced.
     void relayout(bool force = false);
 
-    components::AppContext& ctx;
-    DashboardHeader* header = nullptr;
-    QVBoxLayout* alerts_box = nullptr;
-    std::map<QString, KpiCard*> cards;
-    std::vector<std::pair<QGridLayout*, std::vector<KpiCard*>>> section_grids;
-    QLabel* transport_title = nullptr;
-    std::vector<KpiCard*> transport_cards;
-    QGridLayout* charts_grid = nullptr;
-    std::vector<QWidget*> chart_cards;
-    components::FinancePieCard* finance_pie = nullptr;
-    QLabel* editor_name = nullptr;
-    QLabel* editor_phone = nullptr;
-    // Says that the centre's questions are unanswered and where to answer them; hidden otherwise.
-    QLabel* questions = nullptr;
-
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Tests find the widgets by their names. A section's grid is named after its title's key with
+    // '_' for '.' ("dashboard_section_transport"), its title goes by that name and "_title"; a card
+    // goes by "kpi_<key>" (kpi_card.h).
+    components::AppContext& ctx;
+    DashboardHeader* header = nullptr;  // its own widgets by their names (dashboard_header.h)
+    QVBoxLayout* alerts_box = nullptr;  // "dashboard_alerts", one "Alert" label a line
+    std::map<QString, KpiCard*> cards;
+    std::vector<std::pair<QGridLayout*, std::vector<KpiCard*>>> section_grids;
+    QLabel* transport_title = nullptr;
+    std::vector<KpiCard*> transport_cards;
+    QGridLayout* charts_grid = nullptr;  // "dashboard_charts"
+    std::vector<QWidget*> chart_cards;
+    components::FinancePieCard* finance_pie = nullptr;  // "dashboard_finance"
+    QLabel* editor_name = nullptr;                      // "FooterName", own name "dashboard_publisher"
+    QLabel* editor_phone = nullptr;                     // "FooterText", own "dashboard_publisher_phone"
+    // Says that the centre's questions are unanswered and where to answer them; hidden otherwise.
+    QLabel* questions = nullptr;  // "Info", own name "dashboard_questions"
+
     // What one refresh reads.
     struct Reading {
         services::dashboard::DashboardData data;

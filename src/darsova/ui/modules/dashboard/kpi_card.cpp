@@ -5,6 +5,7 @@
 
 #include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/dashboard/dashboard_sections.h"
 #include "darsova/ui/theme.h"
@@ -31,6 +32,7 @@ bool is_zero(const i18n::Value& v) {
 
 KpiCard::KpiCard(const QString& key, const QString& color, QWidget* parent)
     : components::Card(parent), key(key), color(color) {
+    setProperty(components::OWN_NAME, QStringLiteral("kpi_") + key);
     setStyleSheet(components::accent_card_style(color));
     setMinimumWidth(170);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -39,10 +41,12 @@ KpiCard::KpiCard(const QString& key, const QString& color, QWidget* parent)
     layout->setSpacing(2);
     label = new QLabel(i18n::tr(QStringLiteral("dashboard.kpi.") + key), this);
     label->setObjectName(QStringLiteral("KpiLabel"));
+    components::own_name(label, "kpi_label");
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     value = new QLabel(QString(QChar(0x2014)), this);
     value->setObjectName(QStringLiteral("KpiValue"));
+    components::own_name(value, "kpi_value");
     value->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
     layout->addWidget(value, 1);

@@ -21,8 +21,12 @@ class KpiCard : public components::Card {
 
     const QString key;
     const QString color;
-    QLabel* label = nullptr;
-    QLabel* value = nullptr;
+
+  private:
+    // The card goes by "kpi_<key>" beside the theme's "Card"; tests find its labels by their own
+    // names, the theme paints them by theirs ("KpiLabel", "KpiValue").
+    QLabel* label = nullptr;  // "kpi_label"
+    QLabel* value = nullptr;  // "kpi_value"
 };
 
 }  // namespace darsova::ui::dashboard
