@@ -4,6 +4,7 @@
 // The active year, and for attendance the last 30 days of the observation day.
 #include <benchmark/benchmark.h>
 
+#include <QComboBox>
 #include <QString>
 #include <chrono>
 #include <exception>
@@ -13,6 +14,7 @@
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/statistics/statistics_page.h"
 #include "declared_row.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
@@ -28,10 +30,11 @@ void statistics_view(benchmark::State& state, const std::string& code) {
         navigate_ms(*w, QStringLiteral("statistics"));
         auto* page = dynamic_cast<StatisticsPage*>(w->open_page(QStringLiteral("statistics")));
         if (!page) throw std::runtime_error("no statistics page");
-        const int index = page->kind->findData(QString::fromStdString(code));
+        auto* kind = named_widget<QComboBox>(*page, "statistics_kind");
+        const int index = kind->findData(QString::fromStdString(code));
         if (index < 0) throw std::runtime_error("statistic not offered: " + code);
         const auto area = page_area(*w);
-        act_until_painted([&] { page->kind->setCurrentIndex(index); }, area);
+        act_until_painted([&] { kind->setCurrentIndex(index); }, area);
         for (auto _ : state) {
             const auto started = std::chrono::steady_clock::now();
             act_until_painted([&] { page->refresh(); }, area);

@@ -307,22 +307,23 @@ void BM_PrintStudentsExcel(benchmark::State& state) {
 // period the whole school year.
 void BM_StatisticsAttendance(benchmark::State& state) {
     std::unique_ptr<ui::MainWindow> w;
-    ui::statistics::StatisticsPage* page = nullptr;
+    QListWidget* catalog = nullptr;
     int row = -1;
     try {
-        page = open_page<ui::statistics::StatisticsPage>(w, QStringLiteral("statistics"));
-        page->d1->setDate(kYearStart);
-        page->d2->setDate(kYearEnd);
-        row = page->kind->findData(QStringLiteral("attendance"));
+        auto* page = open_page<ui::statistics::StatisticsPage>(w, QStringLiteral("statistics"));
+        named_widget<QDateEdit>(*page, "statistics_from")->setDate(kYearStart);
+        named_widget<QDateEdit>(*page, "statistics_to")->setDate(kYearEnd);
+        row = named_widget<QComboBox>(*page, "statistics_kind")->findData(QStringLiteral("attendance"));
         if (row <= 0) throw std::runtime_error("the attendance statistic is not offered after another one");
+        catalog = named_widget<QListWidget>(*page, "statistics_catalog");
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
     window_blocked(
         state, "window blocked by the attendance statistic of the school year chosen in the statistics page",
-        *w, [&] { act_until_painted([&] { page->catalog->setCurrentRow(0); }, page_area(*w)); },
-        [page, row] { page->catalog->setCurrentRow(row); });
+        *w, [&] { act_until_painted([&] { catalog->setCurrentRow(0); }, page_area(*w)); },
+        [catalog, row] { catalog->setCurrentRow(row); });
 }
 
 // ---- The audit viewer --------------------------------------------------------------------------

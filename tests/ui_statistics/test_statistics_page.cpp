@@ -18,6 +18,7 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/statistics/statistics_page.h"
 #include "darsova/ui/modules/statistics/statistics_views.h"
+#include "statistics_view.h"
 #include "support/actors.h"
 #include "support/screens/screen_app.h"
 #include "support/statement_count.h"
@@ -68,9 +69,10 @@ class StatisticsScreen : public DatabaseTest {
     }
     // Clicks the statistic in the catalogue; a long one is still being read when this returns.
     static void choose(StatisticsPage& page, const char* code) {
-        for (int i = 0; i < page.catalog->count(); ++i)
-            if (page.catalog->item(i)->data(Qt::UserRole).toString() == QLatin1String(code)) {
-                page.catalog->setCurrentRow(i);
+        const auto view = statistics_view(page);
+        for (int i = 0; i < view.catalog->count(); ++i)
+            if (view.catalog->item(i)->data(Qt::UserRole).toString() == QLatin1String(code)) {
+                view.catalog->setCurrentRow(i);
                 return;
             }
         ADD_FAILURE() << "not offered: " << code;
@@ -108,31 +110,34 @@ TEST_F(StatisticsScreen, TheCatalogueLeavesOutTheFinanceViewsWithoutTheRight) {
     for (const auto& c : cases) {
         auto context_ = context(c.permissions, older);
         StatisticsPage page(context_);
+        const auto view = statistics_view(page);
         QStringList listed, kinds;
-        for (int i = 0; i < page.catalog->count(); ++i)
-            listed << page.catalog->item(i)->data(Qt::UserRole).toString();
-        for (int i = 0; i < page.kind->count(); ++i) kinds << page.kind->itemData(i).toString();
+        for (int i = 0; i < view.catalog->count(); ++i)
+            listed << view.catalog->item(i)->data(Qt::UserRole).toString();
+        for (int i = 0; i < view.kind->count(); ++i) kinds << view.kind->itemData(i).toString();
         EXPECT_EQ(listed, c.codes);
         EXPECT_EQ(kinds, c.codes);
-        EXPECT_EQ(page.catalog->currentRow(), 0);
+        EXPECT_EQ(view.catalog->currentRow(), 0);
     }
 }
 
 TEST_F(StatisticsScreen, BuiltWithoutReadingThenOneReadPerRefresh) {
     std::unique_ptr<StatisticsPage> page;
     EXPECT_EQ(statements_run([&] { page = std::make_unique<StatisticsPage>(ctx); }), 0);
+    const auto view = statistics_view(*page);
     const int first = statements_run([&] { page->refresh(); });
     EXPECT_GT(first, 0);
     EXPECT_EQ(statements_run([&] { page->refresh(); }), first);
     // The selector starts on the context's year; the period is the last 30 days.
-    EXPECT_EQ(page->year->currentData().toLongLong(), older);
-    EXPECT_EQ(page->year->itemData(0).toLongLong(), current);  // the year that starts last first
-    EXPECT_EQ(page->d1->date(), QDate(2025, 2, 10));
-    EXPECT_EQ(page->d2->date(), QDate(2025, 3, 12));
+    EXPECT_EQ(view.year->currentData().toLongLong(), older);
+    EXPECT_EQ(view.year->itemData(0).toLongLong(), current);  // the year that starts last first
+    EXPECT_EQ(view.d1->date(), QDate(2025, 2, 10));
+    EXPECT_EQ(view.d2->date(), QDate(2025, 3, 12));
 }
 
 TEST_F(StatisticsScreen, ControlsFollowWhatTheStatisticNeeds) {
     StatisticsPage page(ctx);
+    const auto view = statistics_view(page);
     page.show();
     page.refresh();
     const struct {
@@ -143,15 +148,15 @@ TEST_F(StatisticsScreen, ControlsFollowWhatTheStatisticNeeds) {
                  {"receipts_cat", true, false}, {"group_fill", true, false}};
     for (const auto& c : cases) {
         pick(page, c.code);
-        EXPECT_EQ(page.kind->currentData().toString(), QLatin1String(c.code));
-        EXPECT_EQ(page.year->isVisible(), c.year) << c.code;
-        EXPECT_EQ(page.lbl_year->isVisible(), c.year) << c.code;
-        EXPECT_EQ(page.d1->isVisible(), c.period) << c.code;
-        EXPECT_EQ(page.lbl_to->isVisible(), c.period) << c.code;
-        EXPECT_EQ(page.title->text(), i18n::tr(QStringLiteral("statistics.") + c.code));
+        EXPECT_EQ(view.kind->currentData().toString(), QLatin1String(c.code));
+        EXPECT_EQ(view.year->isVisible(), c.year) << c.code;
+        EXPECT_EQ(view.lbl_year->isVisible(), c.year) << c.code;
+        EXPECT_EQ(view.d1->isVisible(), c.period) << c.code;
+        EXPECT_EQ(view.lbl_to->isVisible(), c.period) << c.code;
+        EXPECT_EQ(view.title->text(), i18n::tr(QStringLiteral("statistics.") + c.code));
         // The ring card only for the monthly finance.
-        EXPECT_EQ(page.finance_pie->isVisible(), QLatin1String(c.code) == QLatin1String("finance")) << c.code;
-        EXPECT_EQ(page.chart->isVisible(), QLatin1String(c.code) != QLatin1String("finance")) << c.code;
+        EXPECT_EQ(view.finance_pie->isVisible(), QLatin1String(c.code) == QLatin1String("finance")) << c.code;
+        EXPECT_EQ(view.chart->isVisible(), QLatin1String(c.code) != QLatin1String("finance")) << c.code;
     }
     EXPECT_TRUE(prompts.calls().empty());
 }
@@ -173,10 +178,11 @@ TEST_F(StatisticsScreen, TransportCountsThoseWithoutDirectly) {
                 e, current);
         });
     StatisticsPage page(ctx);
+    const auto view = statistics_view(page);
     pick(page, "transport");
     EXPECT_EQ(column(page, 1), (QStringList{"3", "1"}));
-    EXPECT_EQ(page.chart->state().series.at(0).values, (std::vector<double>{3, 1}));
-    EXPECT_EQ(i18n::strip_bidi(page.summary->text()),
+    EXPECT_EQ(view.chart->state().series.at(0).values, (std::vector<double>{3, 1}));
+    EXPECT_EQ(i18n::strip_bidi(view.summary->text()),
               QStringLiteral("3 élève(s) transporté(s) pour 2 élève(s) actif(s)"));
 }
 
@@ -185,14 +191,15 @@ TEST_F(StatisticsScreen, WithoutAnySchoolYearTheYearViewsSaySoAndKeepTheirTable)
     pupil("F");
     auto none = context(every_permission(), std::nullopt);
     StatisticsPage page(none);
+    const auto view = statistics_view(page);
     pick(page, "gender");
     const auto shown = page.rows;
     ASSERT_EQ(shown.size(), 2u);
     pick(page, "by_level");
-    EXPECT_EQ(page.summary->text(), i18n::tr("dashboard.alert_no_year"));
-    EXPECT_EQ(page.title->text(), i18n::tr("statistics.by_level"));
+    EXPECT_EQ(view.summary->text(), i18n::tr("dashboard.alert_no_year"));
+    EXPECT_EQ(view.title->text(), i18n::tr("statistics.by_level"));
     EXPECT_EQ(page.rows.size(), shown.size());
-    EXPECT_EQ(page.year->count(), 0);
+    EXPECT_EQ(view.year->count(), 0);
     pick(page, "transport");  // needs no year
     EXPECT_EQ(page.rows.size(), 2u);
     EXPECT_TRUE(prompts.calls().empty());
@@ -200,6 +207,7 @@ TEST_F(StatisticsScreen, WithoutAnySchoolYearTheYearViewsSaySoAndKeepTheirTable)
 
 TEST_F(StatisticsScreen, AFailedReadIsShownOnce) {
     StatisticsPage page(ctx);
+    const auto view = statistics_view(page);
     pick(page, "gender");
     exec("ALTER TABLE \"ELEVES\" RENAME TO \"ELEVES_X\"");
     pick(page, "transport");
@@ -210,27 +218,28 @@ TEST_F(StatisticsScreen, AFailedReadIsShownOnce) {
     // The monthly finance keeps what was shown. It reads the payments' sums kept by day.
     pick(page, "finance");
     const auto shown = page.rows;
-    const QString summary = page.summary->text();
+    const QString summary = view.summary->text();
     exec("ALTER TABLE \"TOTAUX_PAIEMENTS_JOUR\" RENAME TO \"TOTAUX_X\"");
     page.refresh();
     ui::components::wait_for_background();
     exec("ALTER TABLE \"TOTAUX_X\" RENAME TO \"TOTAUX_PAIEMENTS_JOUR\"");
     EXPECT_EQ(prompts.calls(PromptKind::Critical).size(), 2u);
     EXPECT_EQ(page.rows.size(), shown.size());
-    EXPECT_EQ(page.summary->text(), summary);
+    EXPECT_EQ(view.summary->text(), summary);
 }
 
 TEST_F(StatisticsScreen, TheLongStatisticsAreReadOffTheWindowsThread) {
     StatisticsPage page(ctx);
+    const auto view = statistics_view(page);
     for (const char* code : {"by_level", "by_subject", "by_district", "gender", "group_fill", "transport"}) {
-        page.kind->setCurrentIndex(page.kind->findData(QString::fromLatin1(code)));
+        view.kind->setCurrentIndex(view.kind->findData(QString::fromLatin1(code)));
         EXPECT_FALSE(ui::components::background_running()) << code;
     }
     for (const char* code : {"attendance", "finance", "receipts_cat"}) {
-        page.kind->setCurrentIndex(page.kind->findData(QString::fromLatin1(code)));
+        view.kind->setCurrentIndex(view.kind->findData(QString::fromLatin1(code)));
         EXPECT_TRUE(ui::components::background_running()) << code;
         ui::components::wait_for_background();
-        EXPECT_EQ(page.title->text(), i18n::tr(QStringLiteral("statistics.") + code));
+        EXPECT_EQ(view.title->text(), i18n::tr(QStringLiteral("statistics.") + code));
     }
     EXPECT_TRUE(prompts.calls().empty());
 }
@@ -240,32 +249,33 @@ TEST_F(StatisticsScreen, ALongStatisticShowsItsEmptyViewWhileReadAndALaterChoice
     pupil("F");
     pupil("F");
     StatisticsPage page(ctx);
+    const auto view = statistics_view(page);
     pick(page, "gender");
     ASSERT_EQ(column(page, 1), (QStringList{"1", "2"}));
-    const QString gender_summary = page.summary->text();
+    const QString gender_summary = view.summary->text();
 
     // The sex view chosen again before the attendance's read came back stays in front.
     choose(page, "attendance");
     ASSERT_TRUE(ui::components::background_running());
     choose(page, "gender");
     ui::components::wait_for_background();
-    EXPECT_EQ(page.kind->currentData().toString(), QStringLiteral("gender"));
-    EXPECT_EQ(page.title->text(), i18n::tr(QStringLiteral("statistics.gender")));
+    EXPECT_EQ(view.kind->currentData().toString(), QStringLiteral("gender"));
+    EXPECT_EQ(view.title->text(), i18n::tr(QStringLiteral("statistics.gender")));
     EXPECT_EQ(column(page, 1), (QStringList{"1", "2"}));
-    EXPECT_EQ(page.summary->text(), gender_summary);
+    EXPECT_EQ(view.summary->text(), gender_summary);
 
     // While the attendance is read, what a failed read would leave stands; then its read.
     choose(page, "attendance");
     ASSERT_TRUE(ui::components::background_running());
     const auto empty = ui::statistics::empty_view(QStringLiteral("attendance"));
     EXPECT_EQ(page.rows.size(), empty.rows.size());
-    EXPECT_EQ(page.summary->text(), empty.summary);
+    EXPECT_EQ(view.summary->text(), empty.summary);
     ui::components::wait_for_background();
     const auto read = write([&](db::Session& s) {
-        return ui::statistics::read_view(s, QStringLiteral("attendance"), std::nullopt, page.d1->date(),
-                                         page.d2->date());
+        return ui::statistics::read_view(s, QStringLiteral("attendance"), std::nullopt, view.d1->date(),
+                                         view.d2->date());
     });
-    EXPECT_EQ(page.summary->text(), read.summary);
+    EXPECT_EQ(view.summary->text(), read.summary);
     EXPECT_EQ(page.rows.size(), read.rows.size());
     EXPECT_TRUE(prompts.calls().empty());
 }
@@ -282,12 +292,13 @@ bool eventually(const std::function<bool()>& done, int ms) {
 // off the window's thread, and it is the last period typed whose figures are shown.
 TEST_F(StatisticsScreen, AChangedPeriodReadsAgainAndTheLastOneWins) {
     StatisticsPage page(ctx);
+    const auto view = statistics_view(page);
     page.show();
     pick(page, "attendance");
     ASSERT_EQ(page.shown_period, std::pair(QDate(2025, 2, 10), QDate(2025, 3, 12)));
-    page.d1->setDate(QDate(2025, 1, 1));
-    page.d1->setDate(QDate(2024, 12, 1));
-    page.d2->setDate(QDate(2025, 1, 31));
+    view.d1->setDate(QDate(2025, 1, 1));
+    view.d1->setDate(QDate(2024, 12, 1));
+    view.d2->setDate(QDate(2025, 1, 31));
     EXPECT_FALSE(ui::components::background_running()) << "nothing is read while the dates change";
     const auto last = std::pair(QDate(2024, 12, 1), QDate(2025, 1, 31));
     EXPECT_TRUE(eventually([&] { return page.shown_period == last; }, 3000));
@@ -296,7 +307,7 @@ TEST_F(StatisticsScreen, AChangedPeriodReadsAgainAndTheLastOneWins) {
 
     // A statistic without a period reads nothing when the dates change.
     pick(page, "gender");
-    page.d1->setDate(QDate(2024, 11, 1));
+    view.d1->setDate(QDate(2024, 11, 1));
     EXPECT_FALSE(
         eventually([] { return ui::components::background_running(); }, 2 * StatisticsPage::PERIOD_WAIT_MS));
     EXPECT_EQ(page.shown_period, std::nullopt);
@@ -309,11 +320,12 @@ TEST_F(StatisticsScreen, ExportWritesTheStatisticsOwnOrderAndOpensIt) {
     pupil("F");
     QTemporaryDir out;
     StatisticsPage page(ctx);
+    const auto view = statistics_view(page);
     pick(page, "gender");
-    page.table->view->sortByColumn(1, Qt::DescendingOrder);  // girls first on screen
+    view.table->view->sortByColumn(1, Qt::DescendingOrder);  // girls first on screen
     const QString path = out.filePath("stats.xlsx");
     prompts.answer_file(path);
-    page.btn_export->click();
+    view.btn_export->click();
     const auto asked = prompts.calls(PromptKind::SaveFile);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(QFileInfo(asked[0].text).fileName(), QStringLiteral("statistiques_gender.xlsx"));
@@ -325,11 +337,11 @@ TEST_F(StatisticsScreen, ExportWritesTheStatisticsOwnOrderAndOpensIt) {
 
     // A cancelled dialog writes nothing; without the right the button is off.
     prompts.answer_file(std::nullopt);
-    page.btn_export->click();
+    view.btn_export->click();
     EXPECT_EQ(prompts.calls(PromptKind::OpenUrl).size(), 1u);
     auto reader = context(every_permission_but({"documents.exporter"}), older);
     StatisticsPage restricted(reader);
-    EXPECT_FALSE(restricted.btn_export->isEnabled());
+    EXPECT_FALSE(statistics_view(restricted).btn_export->isEnabled());
 }
 
 }  // namespace

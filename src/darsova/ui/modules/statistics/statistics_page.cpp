@@ -17,6 +17,7 @@
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/charts.h"
 #include "darsova/ui/components/finance_pie.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
@@ -88,7 +89,7 @@ StatisticsPage::StatisticsPage(components::AppContext& context, QWidget* parent)
     components::fill_combo(kind, items);
     kind->hide();
 
-    catalog = named(new QListWidget, "SubNav");
+    catalog = components::own_name(named(new QListWidget, "SubNav"), "statistics_catalog");
     catalog->setFixedWidth(230);
     // A long label wraps inside the fixed width rather than hiding its end behind a scroll bar.
     catalog->setWordWrap(true);
@@ -109,14 +110,14 @@ StatisticsPage::StatisticsPage(components::AppContext& context, QWidget* parent)
     auto* filters = new components::Card;
     auto* row = new QHBoxLayout(filters);
     row->setContentsMargins(12, 8, 12, 8);
-    title = named(new QLabel, "SectionTitle");
+    title = components::own_name(named(new QLabel, "SectionTitle"), "statistics_title");
     year = named(new QComboBox, "statistics_year");
     const QDate today = clock::today();
     d1 = named(finance::date_edit(today.addDays(-30)), "statistics_from");
     d2 = named(finance::date_edit(today), "statistics_to");
-    lbl_year = new QLabel(i18n::tr("registrations.year"));
-    lbl_from = new QLabel(i18n::tr("finance.from"));
-    lbl_to = new QLabel(i18n::tr("finance.to"));
+    lbl_year = named(new QLabel(i18n::tr("registrations.year")), "statistics_year_label");
+    lbl_from = named(new QLabel(i18n::tr("finance.from")), "statistics_from_label");
+    lbl_to = named(new QLabel(i18n::tr("finance.to")), "statistics_to_label");
     btn_export = named(new QPushButton(i18n::tr("common.export_excel")), "statistics_export");
     components::allow(btn_export, ctx.actor.can(perm::DOCUMENTS_EXPORTER));
     connect(btn_export, &QPushButton::clicked, this,
@@ -130,7 +131,7 @@ StatisticsPage::StatisticsPage(components::AppContext& context, QWidget* parent)
         row->addWidget(w);
     column->addWidget(filters);
 
-    summary = named(new QLabel, "Info");
+    summary = components::own_name(named(new QLabel, "Info"), "statistics_summary");
     summary->setWordWrap(true);
     column->addWidget(summary);
 

@@ -47,29 +47,8 @@ class StatisticsPage : public QWidget, public Page {
     // unless another refresh came after it.
     void refresh() override;
 
-    // Shows the year pair for a year statistic, the period fields for a period one.
-    void set_visibility(const QString& code);
-    // Replaces the table's columns and rows, no row selected, and keeps both for the export.
-    void set_table(const QStringList& headers, std::vector<std::vector<i18n::Value>> rows);
-
-    components::AppContext& ctx;
     QStringList headers;                         // of the last table shown, for the export
     std::vector<std::vector<i18n::Value>> rows;  // in the statistic's own order
-    QComboBox* kind = nullptr;                   // never shown: the catalogue mirrors it
-    QListWidget* catalog = nullptr;
-    QLabel* title = nullptr;
-    QLabel* lbl_year = nullptr;
-    QComboBox* year = nullptr;
-    QLabel* lbl_from = nullptr;
-    QDateEdit* d1 = nullptr;
-    QLabel* lbl_to = nullptr;
-    QDateEdit* d2 = nullptr;
-    QPushButton* btn_export = nullptr;
-    QLabel* summary = nullptr;
-    QScrollArea* chart_scroll = nullptr;  // holds the chart and the ring card
-    components::ChartWidget* chart = nullptr;
-    components::FinancePieCard* finance_pie = nullptr;
-    components::DataTable* table = nullptr;
     // The period that the figures shown were read for (none while a period statistic's read is
     // yet to come back, and for the other statistics).
     std::optional<std::pair<QDate, QDate>> shown_period;
@@ -81,8 +60,29 @@ class StatisticsPage : public QWidget, public Page {
     void export_table();
 
   private:
+    // Shows the year pair for a year statistic, the period fields for a period one.
+    void set_visibility(const QString& code);
+    // Replaces the table's columns and rows, no row selected, and keeps both for the export.
+    void set_table(const QStringList& headers, std::vector<std::vector<i18n::Value>> rows);
     void show_read(const QString& code, const StatisticsRead* read);
     void show_view(const QString& code, const View& view);
+    // Tests and benchmarks find the widgets by their names.
+    components::AppContext& ctx;
+    QComboBox* kind = nullptr;                 // "statistics_kind", never shown: the catalogue mirrors it
+    QListWidget* catalog = nullptr;            // "SubNav" (the theme's), own name "statistics_catalog"
+    QLabel* title = nullptr;                   // "SectionTitle", own name "statistics_title"
+    QLabel* lbl_year = nullptr;                // "statistics_year_label"
+    QComboBox* year = nullptr;                 // "statistics_year"
+    QLabel* lbl_from = nullptr;                // "statistics_from_label"
+    QDateEdit* d1 = nullptr;                   // "statistics_from"
+    QLabel* lbl_to = nullptr;                  // "statistics_to_label"
+    QDateEdit* d2 = nullptr;                   // "statistics_to"
+    QPushButton* btn_export = nullptr;         // "statistics_export"
+    QLabel* summary = nullptr;                 // "Info", own name "statistics_summary"
+    QScrollArea* chart_scroll = nullptr;       // "statistics_chart_scroll": the chart and the ring card
+    components::ChartWidget* chart = nullptr;  // "statistics_chart"
+    components::FinancePieCard* finance_pie = nullptr;  // "statistics_finance"
+    components::DataTable* table = nullptr;             // "statistics_table"
     // Started by every change of a period field; reads again when it runs out.
     QTimer* period_wait_ = nullptr;
     bool years_filled_ = false;
