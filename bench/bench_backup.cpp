@@ -29,6 +29,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/settings/backup_tab.h"
 #include "loop_gaps.h"
+#include "named_widget.h"
 #include "screens_main.h"
 
 namespace darsova::bench {
@@ -138,7 +139,8 @@ struct ShownTab {
 void BM_ManualBackupWindowBlocked(benchmark::State& state) {
     ShownTab shown;
     auto& [prompts, ctx, tab] = shown;
-    state.counters["work_ms"] = clicks_until_said(state, prompts, tab.btn_backup, reset_backups);
+    state.counters["work_ms"] =
+        clicks_until_said(state, prompts, named_widget<QPushButton>(tab, "backup_now"), reset_backups);
     if (reported_failure(prompts)) state.SkipWithError("the backup reported a failure");
     state.counters["target_ms"] = 100;
     state.SetLabel("window blocked by the backup asked for in the backup tab");
@@ -149,7 +151,7 @@ void BM_VerifyBackupWindowBlocked(benchmark::State& state) {
     auto& [prompts, ctx, tab] = shown;
     // One archive of the centre, made untimed through the same tab.
     reset_backups();
-    tab.btn_backup->click();
+    named_widget<QPushButton>(tab, "backup_now")->click();
     uc::wait_for_background();
     QDir folder(QDir(config::data_dir()).filePath(QStringLiteral("backups")));
     const QStringList archives = folder.entryList({QStringLiteral("*.zip")}, QDir::Files);
@@ -159,7 +161,8 @@ void BM_VerifyBackupWindowBlocked(benchmark::State& state) {
     }
     const QString archive = folder.filePath(archives.front());
     state.counters["work_ms"] =
-        clicks_until_said(state, prompts, tab.btn_verify, [&] { prompts.answer_file(archive); });
+        clicks_until_said(state, prompts, named_widget<QPushButton>(tab, "backup_verify"),
+                          [&] { prompts.answer_file(archive); });
     if (reported_failure(prompts)) state.SkipWithError("the verification reported a failure");
     state.counters["target_ms"] = 100;
     state.counters["target_x5_ms"] = 100;

@@ -29,6 +29,7 @@
 #include "declared_row.h"
 #include "drop_cache.h"
 #include "large_centre.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
@@ -51,8 +52,8 @@ void no_auto_backup() {
 std::unique_ptr<ui::LoginDialog> typed_login() {
     auto login = std::make_unique<ui::LoginDialog>(ui::app::centre_name());
     act_until_painted([&] { login->show(); }, [&]() -> QWidget* { return login.get(); });
-    login->username->setText(QString::fromUtf8(ADMIN_USERNAME));
-    login->password->setText(QString::fromUtf8(ADMIN_PASSWORD));
+    named_widget<QLineEdit>(*login, "login_username")->setText(QString::fromUtf8(ADMIN_USERNAME));
+    named_widget<QLineEdit>(*login, "login_password")->setText(QString::fromUtf8(ADMIN_PASSWORD));
     return login;
 }
 
@@ -61,7 +62,7 @@ double sign_in_ms(std::unique_ptr<ui::LoginDialog> login, std::unique_ptr<ui::Ma
     const auto started = std::chrono::steady_clock::now();
     act_until_painted(
         [&] {
-            login->submit->click();
+            named_widget<QPushButton>(*login, "login_submit")->click();
             login->wait_for_check();  // as the session loop's exec waits for the dialog's answer
             if (login->result() != QDialog::Accepted || !login->actor)
                 throw std::runtime_error("the sign-in was refused");
@@ -73,7 +74,7 @@ double sign_in_ms(std::unique_ptr<ui::LoginDialog> login, std::unique_ptr<ui::Ma
                 window->show();
             login.reset();  // as the session loop's dialog, once the window is shown
         },
-        [&]() -> QWidget* { return window ? window->stack->currentWidget() : nullptr; });
+        [&]() -> QWidget* { return window ? window->shown_area() : nullptr; });
     const auto ended = std::chrono::steady_clock::now();
     if (window->current_key() != QStringLiteral("dashboard"))
         throw std::runtime_error("the window did not open on the dashboard");

@@ -54,7 +54,7 @@ void BM_PeakMemoryPages(benchmark::State& state) {
             for (const QString& key : registry_keys()) {
                 state.SetIterationTime(navigate_ms(*w, key) / 1e3);
                 std::set<QTabWidget*> seen;
-                open_tabs_in(*w, w->stack->currentWidget(), seen);
+                open_tabs_in(*w, w->shown_area(), seen);
                 ++pages;
             }
             state.counters["peak_rss_mb"] = static_cast<double>(status_kb("VmHWM")) / 1024.0;

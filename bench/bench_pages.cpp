@@ -88,7 +88,7 @@ void page_search(benchmark::State& state, const char* key, const char* field, co
                     search->setText(texts[i++ % std::size(texts)]);
                     emit search->returnPressed();
                 },
-                [&] { return w->stack->currentWidget(); });
+                [&] { return w->shown_area(); });
             state.SetIterationTime(seconds_since(started));
         }
         state.counters["rows_shown"] = shown_rows(*w);
@@ -248,7 +248,7 @@ void BM_GroupDetailSelect(benchmark::State& state) {
         auto* members = named_widget<ui::components::DataTable>(*page, "groups_members");
         auto* history = named_widget<ui::components::DataTable>(*page, "groups_history");
         const auto [full, other] = fullest_group();
-        const auto area = [&] { return w->stack->currentWidget(); };
+        const auto area = [&] { return w->shown_area(); };
         for (auto _ : state) {
             act_until_painted([&] { table->select_id(other); }, area);
             const auto started = std::chrono::steady_clock::now();

@@ -6,6 +6,7 @@
 // A new window is made for each run, untimed, so that every run meets the page unbuilt.
 #include <benchmark/benchmark.h>
 
+#include <QTabWidget>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/settings/settings_page.h"
 #include "declared_row.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
@@ -56,7 +58,8 @@ void BM_SettingsPaymentsTabOpen(benchmark::State& state) {
         auto* page = dynamic_cast<ui::settings::SettingsPage*>(w.pages.at(KEY));
         if (!page) throw std::runtime_error("unexpected page class");
         const auto started = std::chrono::steady_clock::now();
-        bring_tab_to_front(w, page->tabs, page->payments);
+        bring_tab_to_front(w, named_widget<QTabWidget>(*page, "settings_tabs"),
+                           named_widget<QWidget>(*page, "settings_payments"));
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     });
 }

@@ -33,7 +33,7 @@ void BM_TeachersPageKeystroke(benchmark::State& state) {
         navigate_ms(*w, key);
         auto* page = dynamic_cast<TeachersPage*>(w->pages.at(key));
         if (!page) throw std::runtime_error("unexpected page class");
-        const auto area = [&] { return w->stack->currentWidget(); };
+        const auto area = [&] { return w->shown_area(); };
         auto* table = named_widget<ui::components::DataTable>(*page, "teachers_table");
         auto* search = named_widget<QLineEdit>(*page, "teachers_search");
         // A current teacher, as after a click.

@@ -200,9 +200,10 @@ void BM_SignIn(benchmark::State& state) {
         ui::LoginDialog login;
         login.show();
         QCoreApplication::processEvents();
-        login.username->setText(QString::fromUtf8(ADMIN_USERNAME));
-        login.password->setText(QString::fromUtf8(ADMIN_PASSWORD));
-        const LoopGaps r = loop_gaps([&] { login.submit->click(); }, [&] { return !login.checking(); });
+        named_widget<QLineEdit>(login, "login_username")->setText(QString::fromUtf8(ADMIN_USERNAME));
+        named_widget<QLineEdit>(login, "login_password")->setText(QString::fromUtf8(ADMIN_PASSWORD));
+        auto* submit = named_widget<QPushButton>(login, "login_submit");
+        const LoopGaps r = loop_gaps([&] { submit->click(); }, [&] { return !login.checking(); });
         if (!login.actor) {
             state.SkipWithError("the sign-in was refused");
             return;

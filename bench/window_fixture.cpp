@@ -21,11 +21,13 @@
 #include "darsova/services/settings/settings.h"
 #include "darsova/ui/app.h"
 #include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/language.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/page_registry.h"
 #include "darsova/ui/theme.h"
+#include "named_widget.h"
 
 namespace darsova::bench {
 
@@ -128,12 +130,17 @@ std::unique_ptr<ui::MainWindow> open_main_window() {
 }
 
 double navigate_ms(ui::MainWindow& w, const QString& key) {
-    bool listed = key == QLatin1String("dashboard") && w.dash_btn;
-    for (int row = 0; row < w.nav->count(); ++row)
-        listed = listed || w.nav->item(row)->data(Qt::UserRole).toString() == key;
+    // The side bar as the user sees it (the window keeps it to itself): the dashboard's button is
+    // there only for an actor who may see the dashboard.
+    bool listed =
+        key == QLatin1String("dashboard") &&
+        !ui::components::children_named<QPushButton>(w, QStringLiteral("window_dashboard")).isEmpty();
+    const auto* nav = named_widget<QListWidget>(w, "window_nav");
+    for (int row = 0; row < nav->count(); ++row)
+        listed = listed || nav->item(row)->data(Qt::UserRole).toString() == key;
     if (!listed) throw std::runtime_error("the window has no navigation entry " + key.toStdString());
     const auto started = std::chrono::steady_clock::now();
-    act_until_painted([&] { w.go_to(key); }, [&] { return w.stack->currentWidget(); });
+    act_until_painted([&] { w.go_to(key); }, [&] { return w.shown_area(); });
     const auto ended = std::chrono::steady_clock::now();
     if (w.current_key() != key) throw std::runtime_error("the window did not show " + key.toStdString());
     return std::chrono::duration<double, std::milli>(ended - started).count();
@@ -145,14 +152,14 @@ void drop_first_page(ui::MainWindow& w, const QString& key) {
     if (other == keys.end()) throw std::runtime_error("no other page to show");
     navigate_ms(w, *other);
     QWidget* area = w.page_areas.at(key);
-    w.stack->removeWidget(area);
+    named_widget<QStackedWidget>(w, "window_pages")->removeWidget(area);
     w.pages.erase(key);
     w.page_areas.erase(key);
     delete area;
 }
 
 std::function<QWidget*()> page_area(ui::MainWindow& w) {
-    return [&w] { return w.stack->currentWidget(); };
+    return [&w] { return w.shown_area(); };
 }
 
 void bring_tab_to_front(ui::MainWindow& w, QTabWidget* tabs, QWidget* content) {
@@ -166,7 +173,7 @@ void bring_tab_to_front(ui::MainWindow& w, QTabWidget* tabs, QWidget* content) {
 }
 
 int shown_rows(ui::MainWindow& w) {
-    QWidget* area = w.stack->currentWidget();
+    QWidget* area = w.shown_area();
     if (!area) return 0;
     int rows = 0;
     for (const auto* view : area->findChildren<QAbstractItemView*>())

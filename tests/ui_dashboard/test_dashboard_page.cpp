@@ -26,6 +26,7 @@
 #include "support/language_scope.h"
 #include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
+#include "support/screens/window_view.h"
 #include "support/test_database.h"
 
 namespace darsova::testing {
@@ -308,7 +309,7 @@ TEST_F(DashboardScreen, WindowOpensTheDashboardFirstForThoseWhoMaySeeIt) {
             [](db::Session& s) { return make_actor(s, every_permission_but({"dashboard.voir"}), "autre"); }),
         ctx.year_id};
     ui::MainWindow window(other);
-    EXPECT_EQ(window.dash_btn, nullptr);
+    EXPECT_EQ(dashboard_button(window), nullptr);
     EXPECT_EQ(window.pages.count("dashboard"), 0u);
     EXPECT_EQ(prompts.calls().size(), 0u);
 }

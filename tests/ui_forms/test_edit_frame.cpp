@@ -366,17 +366,14 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
          }},
     };
     // Tabs of settings with a Save of their own.
-    const auto tab_saved = [&]<class Tab>(Tab* raw, QPushButton* Tab::*save) {
-        std::shared_ptr<QWidget> tab(raw);
-        raw->refresh();
-        EXPECT_TRUE((raw->*save)->isEnabled());
-        (raw->*save)->click();
-        return tab;
-    };
     cases.push_back({"backup settings", [&]() -> OpenAndSave {
                          return [&] {
-                             return tab_saved(new ui_::settings::BackupTab(ctx),
-                                              &ui_::settings::BackupTab::btn_save);
+                             auto tab = make_shared<ui_::settings::BackupTab>(ctx);
+                             tab->refresh();
+                             auto* save = child<QPushButton>(*tab, "backup_save");
+                             EXPECT_TRUE(save->isEnabled());
+                             save->click();
+                             return std::shared_ptr<QWidget>(tab);
                          };
                      }});
     cases.push_back({"receipt numbering", [&]() -> OpenAndSave {

@@ -18,6 +18,7 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/settings/backup_tab.h"
 #include "settings_support.h"
+#include "settings_view.h"
 #include "support/actors.h"
 
 namespace darsova::testing::settings_ui {
@@ -35,7 +36,7 @@ class BackupTabTest : public SettingsScreenTest {
     ui::components::AppContext all() { return context(every_permission()); }
     QStringList history_column(const BackupTab& tab, int col) {
         QStringList out;
-        const auto [headers, rows] = tab.history->rows_for_export();
+        const auto [headers, rows] = backup_view(tab).history->rows_for_export();
         for (const auto& r : rows) out << r[col];
         return out;
     }
@@ -75,13 +76,14 @@ TEST_F(BackupTabTest, EachButtonFollowsItsPermission) {
         auto ctx = context(c.permissions);
         BackupTab tab(ctx);
         tab.refresh();
+        const auto v = backup_view(tab);
         const QString what = QStringList(c.permissions.begin(), c.permissions.end()).join(' ');
-        EXPECT_EQ(tab.btn_save->isEnabled(), c.create) << qPrintable(what);
-        EXPECT_EQ(tab.btn_backup->isEnabled(), c.create) << qPrintable(what);
-        EXPECT_EQ(tab.btn_restore->isEnabled(), c.restore) << qPrintable(what);
+        EXPECT_EQ(v.btn_save->isEnabled(), c.create) << qPrintable(what);
+        EXPECT_EQ(v.btn_backup->isEnabled(), c.create) << qPrintable(what);
+        EXPECT_EQ(v.btn_restore->isEnabled(), c.restore) << qPrintable(what);
         // The fields stay editable and the harmless actions open to everyone on the page.
-        for (QWidget* w : std::initializer_list<QWidget*>{tab.folder, tab.every, tab.keep, tab.btn_browse,
-                                                          tab.btn_verify, tab.btn_open})
+        for (QWidget* w : std::initializer_list<QWidget*>{v.folder, v.every, v.keep, v.btn_browse,
+                                                          v.btn_verify, v.btn_open})
             EXPECT_TRUE(w->isEnabled() && !w->isHidden())
                 << qPrintable(what) << " " << qPrintable(w->objectName());
     }
@@ -106,18 +108,20 @@ TEST_F(BackupTabTest, SettingsAsStoredAndSaved) {
         });
         BackupTab tab(ctx);
         tab.refresh();
-        EXPECT_EQ(tab.every->value(), c.every_shown) << (c.hours ? c.hours : "none");
-        EXPECT_EQ(tab.keep->value(), c.keep_shown) << (c.keep ? c.keep : "none");
-        EXPECT_TRUE(tab.folder->text().isEmpty());
+        const auto v = backup_view(tab);
+        EXPECT_EQ(v.every->value(), c.every_shown) << (c.hours ? c.hours : "none");
+        EXPECT_EQ(v.keep->value(), c.keep_shown) << (c.keep ? c.keep : "none");
+        EXPECT_TRUE(v.folder->text().isEmpty());
     }
 
     BackupTab tab(ctx);
     tab.refresh();
+    const auto v = backup_view(tab);
     const QString dir = QDir(data_->path()).filePath("ailleurs");
-    tab.folder->setText("  " + dir + " ");
-    tab.every->setValue(0);
+    v.folder->setText("  " + dir + " ");
+    v.every->setValue(0);
     EXPECT_FALSE(tab.auto_refresh()) << "typing in progress is not reloaded away";
-    tab.btn_save->click();
+    v.btn_save->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("common.saved")});
     EXPECT_EQ(setting("sauvegarde.dossier"), dir);
     EXPECT_EQ(setting("sauvegarde.auto_heures"), "0");
@@ -128,12 +132,13 @@ TEST_F(BackupTabTest, BackupNowWritesOffTheWindowThreadWithoutTheWriteLock) {
     auto ctx = all();
     BackupTab tab(ctx);
     tab.refresh();
-    tab.btn_backup->click();
+    QPushButton* backup_now = backup_view(tab).btn_backup;
+    backup_now->click();
     ASSERT_TRUE(ui::components::background_running()) << "the click returns while the archive is written";
     EXPECT_TRUE(ui::backup_writing());
     // Nobody holds the write lock meanwhile: another write commits at once.
     exec("UPDATE PARAMETRES SET valeur = 'Centre' WHERE cle = 'centre.nom'");
-    tab.btn_backup->click();  // one backup at a time
+    backup_now->click();  // one backup at a time
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("settings.backup_running")});
     ui::components::wait_for_background();
     EXPECT_FALSE(ui::backup_writing());
@@ -166,6 +171,7 @@ TEST_F(BackupTabTest, VerifyShowsTheResultWithTheManifestLine) {
     auto ctx = context({"parametres.voir"});
     BackupTab tab(ctx);
     tab.refresh();
+    QPushButton* verify = backup_view(tab).btn_verify;
     const QString good = archive();
     const QString bad = QDir(data_->path()).filePath("pas_une_archive.zip");
     {
@@ -175,11 +181,11 @@ TEST_F(BackupTabTest, VerifyShowsTheResultWithTheManifestLine) {
     }
     prompts.answer_file(bad).answer_file(good).answer_file(std::nullopt);
     // Checked off the window's thread: each result is said once the check has finished.
-    tab.btn_verify->click();
+    verify->click();
     ui::components::wait_for_background();
-    tab.btn_verify->click();
+    verify->click();
     ui::components::wait_for_background();
-    tab.btn_verify->click();  // cancelled: nothing said
+    verify->click();  // cancelled: nothing said
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("backup.invalid_archive", {{"path", bad}})});
     const auto manifest = bs::verify_backup(good).manifest;
@@ -200,6 +206,7 @@ TEST_F(BackupTabTest, RestoreAsksThenEndsWithANewSignIn) {
     exec("UPDATE PARAMETRES SET valeur = 'Après' WHERE cle = 'centre.nom'");
     QWidget window;
     auto* tab = new BackupTab(ctx, &window);
+    QPushButton* restore = backup_view(*tab).btn_restore;
     int restarts = 0;
     // As the main window follows its context: queued.
     QObject::connect(
@@ -208,13 +215,13 @@ TEST_F(BackupTabTest, RestoreAsksThenEndsWithANewSignIn) {
 
     const QString missing = QDir(data_->path()).filePath("absente.zip");
     prompts.answer_file(missing);
-    tab->btn_restore->click();
+    restore->click();
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("errors.file_missing", {{"path", missing}})});
     EXPECT_EQ(prompts.count(PromptKind::Confirm), 0) << "a failed verification asks nothing";
 
     prompts.answer_file(good).answer_confirm(false);
-    tab->btn_restore->click();
+    restore->click();
     ui::components::wait_for_background();
     EXPECT_EQ(setting("centre.nom"), "Après");
     // The backup's date and time as the rest of the program writes them.
@@ -228,7 +235,7 @@ TEST_F(BackupTabTest, RestoreAsksThenEndsWithANewSignIn) {
     EXPECT_EQ(restarts, 0);
 
     prompts.answer_file(good).answer_confirm(true);
-    tab->btn_restore->click();
+    restore->click();
     ui::components::wait_for_background();
     EXPECT_EQ(setting("centre.nom"), "") << "the archive's data is back";
     ASSERT_EQ(prompts.count(PromptKind::Info), 1);

@@ -24,8 +24,10 @@
 #include "darsova/ui/modules/settings/settings_page.h"
 #include "darsova/ui/modules/workers/workers_page.h"
 #include "settings_support.h"
+#include "settings_view.h"
 #include "support/actors.h"
 #include "support/screens/named_child.h"
+#include "support/screens/window_view.h"
 #include "ui_workers/workers_view.h"
 
 namespace darsova::testing::settings_ui {
@@ -367,12 +369,9 @@ TEST_F(CentreTabTest, SavingAndChangingLanguageReachTheMainWindow) {
     ASSERT_NE(workers, nullptr);
     auto* page = dynamic_cast<ui::settings::SettingsPage*>(window.open_page(QStringLiteral("settings")));
     ASSERT_NE(page, nullptr);
-    auto* tab = static_cast<ui::components::LazyTab*>(page->centre)->content_as<CentreTab>();
+    auto* tab = settings_view(*page).centre->content_as<CentreTab>();
     const auto nav_hidden = [&](const char* key) {
-        for (int row = 0; row < window.nav->count(); ++row)
-            if (window.nav->item(row)->data(Qt::UserRole).toString() == QLatin1String(key))
-                return window.nav->item(row)->isHidden();
-        return true;
+        return testing::nav_hidden(window, QString::fromLatin1(key));
     };
     const auto cleaning_shown = [&] {
         const auto view = workers_view(*workers);

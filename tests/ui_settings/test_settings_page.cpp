@@ -11,6 +11,7 @@
 #include "darsova/ui/modules/settings/settings_page.h"
 #include "darsova/ui/page_registry.h"
 #include "settings_support.h"
+#include "settings_view.h"
 #include "support/actors.h"
 
 namespace darsova::testing::settings_ui {
@@ -27,13 +28,14 @@ TEST_F(SettingsPageTest, FiveTabsInOrderWithTheCentreInFront) {
     ScriptedPrompts prompts;
     auto ctx = viewer();
     SettingsPage page(ctx);
-    ASSERT_EQ(page.tabs->count(), 5);
+    const auto v = settings_view(page);
+    ASSERT_EQ(v.tabs->count(), 5);
     const char* titles[] = {"settings.tab_centre", "settings.tab_currency", "settings.tab_payments",
                             "settings.tab_alerts", "settings.tab_backup"};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(page.tabs->tabText(i), tr(titles[i])) << i;
-    const QWidget* in_order[] = {page.centre, page.currency, page.payments, page.alerts, page.backup};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(page.tabs->widget(i), in_order[i]) << i;
-    EXPECT_EQ(page.tabs->currentWidget(), page.centre);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(v.tabs->tabText(i), tr(titles[i])) << i;
+    const QWidget* in_order[] = {v.centre, v.currency, v.payments, v.alerts, v.backup};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(v.tabs->widget(i), in_order[i]) << i;
+    EXPECT_EQ(v.tabs->currentWidget(), v.centre);
     EXPECT_EQ(page.objectName(), QStringLiteral("Page"));
 
     const auto notes = page.findChildren<QLabel*>(QStringLiteral("Muted"), Qt::FindDirectChildrenOnly);
@@ -69,16 +71,17 @@ TEST_F(SettingsPageTest, OnlyTheTabInFrontIsBuiltAndRead) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     SettingsPage page(ctx);
+    QTabWidget* tabs = settings_view(page).tabs;
     std::vector<LazyTab*> lazy;
-    for (int i = 0; i < page.tabs->count(); ++i)
-        if (auto* t = dynamic_cast<LazyTab*>(page.tabs->widget(i))) lazy.push_back(t);
+    for (int i = 0; i < tabs->count(); ++i)
+        if (auto* t = dynamic_cast<LazyTab*>(tabs->widget(i))) lazy.push_back(t);
     for (auto* t : lazy) EXPECT_FALSE(t->built());
     page.refresh();
-    for (auto* t : lazy) EXPECT_EQ(t->built(), t == page.tabs->currentWidget());
-    for (int i = 0; i < page.tabs->count(); ++i) {
-        if (!page.tabs->isTabEnabled(i)) continue;
-        page.tabs->setCurrentIndex(i);
-        if (auto* t = dynamic_cast<LazyTab*>(page.tabs->widget(i))) {
+    for (auto* t : lazy) EXPECT_EQ(t->built(), t == tabs->currentWidget());
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabEnabled(i)) continue;
+        tabs->setCurrentIndex(i);
+        if (auto* t = dynamic_cast<LazyTab*>(tabs->widget(i))) {
             EXPECT_TRUE(t->built()) << i;
         }
     }

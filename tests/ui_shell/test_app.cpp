@@ -31,7 +31,10 @@
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/settings/backup_tab.h"
 #include "darsova/ui/modules/settings/settings_page.h"
+#include "first_run_view.h"
 #include "shell_support.h"
+#include "support/screens/window_view.h"
+#include "ui_settings/settings_view.h"
 
 namespace darsova::testing {
 namespace {
@@ -81,18 +84,16 @@ class AppRunTest : public ::testing::Test {
     static ui::MainWindow* main_window(QWidget* w) { return qobject_cast<ui::MainWindow*>(w); }
     static void reject(QWidget* w) { qobject_cast<QDialog*>(w)->reject(); }
     static void sign_in(QWidget* w) {
-        auto* login = qobject_cast<ui::LoginDialog*>(w);
-        login->username->setText(QStringLiteral("amina"));
-        login->password->setText(QStringLiteral("bonjour-123"));
-        login->submit->click();
+        testing::sign_in(*qobject_cast<ui::LoginDialog*>(w), QStringLiteral("amina"),
+                         QStringLiteral("bonjour-123"));
     }
     static void create_admin(QWidget* w) {
-        auto* wizard = qobject_cast<ui::FirstRunDialog*>(w);
-        wizard->centre->setText(QStringLiteral("Centre Nour"));
-        wizard->full_name->setText(QStringLiteral("Amina Berrada"));
-        wizard->pw1->setText(QStringLiteral("motdepasse"));
-        wizard->pw2->setText(QStringLiteral("motdepasse"));
-        wizard->create_button->click();
+        const auto wizard = first_run_view(*qobject_cast<ui::FirstRunDialog*>(w));
+        wizard.centre->setText(QStringLiteral("Centre Nour"));
+        wizard.full_name->setText(QStringLiteral("Amina Berrada"));
+        wizard.pw1->setText(QStringLiteral("motdepasse"));
+        wizard.pw2->setText(QStringLiteral("motdepasse"));
+        wizard.create_button->click();
     }
 
     // The database as a previous start leaves it, with one administrator.
@@ -145,7 +146,7 @@ TEST_F(AppRunTest, CorruptDatabaseEndsWithOneAfterTheBoxAndACriticalLine) {
 TEST_F(AppRunTest, EmptyDatabaseShowsTheWizardAndSignsTheAdministratorInDirectly) {
     int entries = 0;
     const int code = start({create_admin, [&](QWidget* w) {
-                                entries = main_window(w)->nav->count();
+                                entries = static_cast<int>(nav_keys(*main_window(w), false).size());
                                 w->close();
                             }});
     EXPECT_EQ(code, 0);
@@ -163,7 +164,8 @@ TEST_F(AppRunTest, ClosingTheWizardEndsWithZeroAndOpensItAgainNextTime) {
 
 TEST_F(AppRunTest, LogoutGoesBackToTheLoginDialog) {
     prepare_user();
-    const int code = start({sign_in, [](QWidget* w) { main_window(w)->logout_btn->click(); }, reject});
+    const int code =
+        start({sign_in, [](QWidget* w) { main_window_view(*main_window(w)).logout->click(); }, reject});
     EXPECT_EQ(code, 0);
     EXPECT_EQ(seen,
               (QStringList{QStringLiteral("login"), QStringLiteral("window"), QStringLiteral("login")}));
@@ -219,29 +221,29 @@ TEST_F(AppRunTest, RestoreFromTheBackupTabReplacesTheWindowOnlyAfterItsSlotRetur
     ui::components::ScriptedPrompts prompts;
     QPointer<ui::MainWindow> first;
     bool still_shown = false;
-    const int code = start(
-        {sign_in,
-         [&](QWidget* w) {
-             auto* window = main_window(w);
-             first = window;
-             for (const char* key : {"students", "groups", "finance", "statistics", "settings"})
-                 window->go_to(QString::fromLatin1(key));
-             // A page left while it still reads holds the one background task, and the restore
-             // would be refused: a user's click waits behind its progress dialog.
-             ui::components::wait_for_background();
-             auto* page = qobject_cast<ui::settings::SettingsPage*>(window->pages.at("settings"));
-             page->tabs->setCurrentWidget(page->backup);
-             auto* tab =
-                 static_cast<ui::components::LazyTab*>(page->backup)->content_as<ui::settings::BackupTab>();
-             const QString archive = db::session_scope(db::Write, [&](db::Session& s) {
-                 return services::backup::create_backup(s, window->ctx.actor).chemin;
-             });
-             prompts.answer_file(archive).answer_confirm(true);
-             tab->btn_restore->click();
-             ui::components::wait_for_background();  // checked, confirmed, restored
-             still_shown = window->isVisible();
-         },
-         reject});
+    const int code =
+        start({sign_in,
+               [&](QWidget* w) {
+                   auto* window = main_window(w);
+                   first = window;
+                   for (const char* key : {"students", "groups", "finance", "statistics", "settings"})
+                       window->go_to(QString::fromLatin1(key));
+                   // A page left while it still reads holds the one background task, and the restore
+                   // would be refused: a user's click waits behind its progress dialog.
+                   ui::components::wait_for_background();
+                   auto* page = qobject_cast<ui::settings::SettingsPage*>(window->pages.at("settings"));
+                   const auto settings = settings_view(*page);
+                   settings.tabs->setCurrentWidget(settings.backup);
+                   auto* tab = settings.backup->content_as<ui::settings::BackupTab>();
+                   const QString archive = db::session_scope(db::Write, [&](db::Session& s) {
+                       return services::backup::create_backup(s, window->ctx.actor).chemin;
+                   });
+                   prompts.answer_file(archive).answer_confirm(true);
+                   backup_view(*tab).btn_restore->click();
+                   ui::components::wait_for_background();  // checked, confirmed, restored
+                   still_shown = window->isVisible();
+               },
+               reject});
     EXPECT_EQ(code, 0);
     EXPECT_EQ(seen,
               (QStringList{QStringLiteral("login"), QStringLiteral("window"), QStringLiteral("login")}));

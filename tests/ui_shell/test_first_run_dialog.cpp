@@ -13,6 +13,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/first_run_dialog.h"
 #include "darsova/ui/language.h"
+#include "first_run_view.h"
 #include "shell_support.h"
 
 namespace darsova::testing {
@@ -30,11 +31,12 @@ class WizardTest : public ShellDatabaseTest {
     }
     void fill(ui::FirstRunDialog& dlg, const QString& full, const QString& user, const QString& pw1,
               const QString& pw2, const QString& centre = QStringLiteral("Centre Nour")) {
-        dlg.centre->setText(centre);
-        dlg.full_name->setText(full);
-        dlg.username->setText(user);
-        dlg.pw1->setText(pw1);
-        dlg.pw2->setText(pw2);
+        const auto v = first_run_view(dlg);
+        v.centre->setText(centre);
+        v.full_name->setText(full);
+        v.username->setText(user);
+        v.pw1->setText(pw1);
+        v.pw2->setText(pw2);
     }
     QString setting(const char* key) {
         return text(
@@ -44,22 +46,23 @@ class WizardTest : public ShellDatabaseTest {
 
 TEST_F(WizardTest, OpensWithTheLanguagesAndCurrenciesOfTheRegistries) {
     ui::FirstRunDialog dlg;
-    EXPECT_EQ(dlg.username->text(), QStringLiteral("admin"));
-    EXPECT_EQ(dlg.pw1->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(dlg.pw2->echoMode(), QLineEdit::Password);
-    ASSERT_EQ(dlg.lang->count(), 2);
-    EXPECT_EQ(dlg.lang->itemText(0), QStringLiteral("Français"));
-    EXPECT_EQ(dlg.lang->itemData(1).toString(), QStringLiteral("ar"));
-    EXPECT_EQ(dlg.lang->itemText(1), QStringLiteral("العربية"));
-    EXPECT_EQ(dlg.lang->currentIndex(), 0);
+    const auto v = first_run_view(dlg);
+    EXPECT_EQ(v.username->text(), QStringLiteral("admin"));
+    EXPECT_EQ(v.pw1->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(v.pw2->echoMode(), QLineEdit::Password);
+    ASSERT_EQ(v.lang->count(), 2);
+    EXPECT_EQ(v.lang->itemText(0), QStringLiteral("Français"));
+    EXPECT_EQ(v.lang->itemData(1).toString(), QStringLiteral("ar"));
+    EXPECT_EQ(v.lang->itemText(1), QStringLiteral("العربية"));
+    EXPECT_EQ(v.lang->currentIndex(), 0);
     const auto& currencies = i18n::currency::CURRENCIES();
-    ASSERT_EQ(dlg.currency->count(), static_cast<int>(currencies.size()));
-    for (int i = 0; i < dlg.currency->count(); ++i) {
-        EXPECT_EQ(dlg.currency->itemText(i),
+    ASSERT_EQ(v.currency->count(), static_cast<int>(currencies.size()));
+    for (int i = 0; i < v.currency->count(); ++i) {
+        EXPECT_EQ(v.currency->itemText(i),
                   currencies[i].name_fr + QStringLiteral("  (") + currencies[i].code + u')');
-        EXPECT_EQ(dlg.currency->itemData(i).toString(), currencies[i].code);
+        EXPECT_EQ(v.currency->itemData(i).toString(), currencies[i].code);
     }
-    EXPECT_EQ(dlg.currency->currentData().toString(), QStringLiteral("MAD"));
+    EXPECT_EQ(v.currency->currentData().toString(), QStringLiteral("MAD"));
     EXPECT_FALSE(dlg.actor);
     EXPECT_EQ(dlg.language, QStringLiteral("fr"));
 }
@@ -69,10 +72,11 @@ TEST_F(WizardTest, CreatesTheAdministratorTheSettingsAndOneAuditRecord) {
     services::security::set_hash_iterations_for_tests(0);  // the real count, pinned here
     ScriptedPrompts prompts;
     ui::FirstRunDialog dlg;
+    const auto v = first_run_view(dlg);
     fill(dlg, QStringLiteral("  Amina Berrada "), QStringLiteral(" directrice "),
          QStringLiteral(" mot de passe "), QStringLiteral(" mot de passe "),
          QStringLiteral("  Centre Nour  "));
-    dlg.create_button->click();
+    v.create_button->click();
     services::security::set_hash_iterations_for_tests(1);
 
     EXPECT_EQ(prompts.calls().size(), 0u);
@@ -114,11 +118,12 @@ TEST_F(WizardTest, CreatesTheAdministratorTheSettingsAndOneAuditRecord) {
 TEST_F(WizardTest, ChosenLanguageAndCurrencyAreStoredAndHandedBack) {
     ScriptedPrompts prompts;
     ui::FirstRunDialog dlg;
+    const auto v = first_run_view(dlg);
     fill(dlg, QStringLiteral("Amina Berrada"), QStringLiteral("admin"), QStringLiteral("12345678"),
          QStringLiteral("12345678"), QString());
-    dlg.lang->setCurrentIndex(dlg.lang->findData(QStringLiteral("ar")));
-    dlg.currency->setCurrentIndex(dlg.currency->findData(QStringLiteral("EUR")));
-    dlg.create_button->click();
+    v.lang->setCurrentIndex(v.lang->findData(QStringLiteral("ar")));
+    v.currency->setCurrentIndex(v.currency->findData(QStringLiteral("EUR")));
+    v.create_button->click();
 
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.language, QStringLiteral("ar"));
@@ -133,6 +138,7 @@ TEST_F(WizardTest, ChosenLanguageAndCurrencyAreStoredAndHandedBack) {
 // Choosing a language turns the form to it at once: its texts and its direction, both ways.
 TEST_F(WizardTest, ChoosingALanguageTurnsTheFormToItAtOnce) {
     ui::FirstRunDialog dlg;
+    const auto v = first_run_view(dlg);
     const auto* form = dlg.findChild<QFormLayout*>();
     ASSERT_NE(form, nullptr);
     const auto label_of = [&](QWidget* field) {
@@ -140,18 +146,18 @@ TEST_F(WizardTest, ChoosingALanguageTurnsTheFormToItAtOnce) {
         return label ? label->text() : QString();
     };
     for (const char* lang : {"ar", "fr"}) {
-        dlg.lang->setCurrentIndex(dlg.lang->findData(QString::fromLatin1(lang)));
+        v.lang->setCurrentIndex(v.lang->findData(QString::fromLatin1(lang)));
         EXPECT_EQ(i18n::language(), QString::fromLatin1(lang));
         const bool rtl = QString::fromLatin1(lang) == u"ar";
         EXPECT_EQ(dlg.layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight) << lang;
         EXPECT_EQ(dlg.windowTitle(), i18n::tr("setup.title")) << lang;
-        EXPECT_EQ(dlg.create_button->text(), i18n::tr("setup.create")) << lang;
-        EXPECT_EQ(label_of(dlg.full_name), i18n::tr("users.full_name")) << lang;
-        EXPECT_EQ(label_of(dlg.currency), i18n::tr("currency.choose")) << lang;
+        EXPECT_EQ(v.create_button->text(), i18n::tr("setup.create")) << lang;
+        EXPECT_EQ(label_of(v.full_name), i18n::tr("users.full_name")) << lang;
+        EXPECT_EQ(label_of(v.currency), i18n::tr("currency.choose")) << lang;
         EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("Muted"))->text(),
                   i18n::tr("currency.first_use_note"));
     }
-    EXPECT_EQ(dlg.create_button->text(), QString::fromUtf8("Créer l’administrateur")) << "French again";
+    EXPECT_EQ(v.create_button->text(), QString::fromUtf8("Créer l’administrateur")) << "French again";
 }
 
 struct Refusal {
@@ -179,15 +185,16 @@ TEST_F(WizardTest, RefusalsStoreNothingAndKeepTheFields) {
     for (const auto& c : cases) {
         ScriptedPrompts prompts;
         ui::FirstRunDialog dlg;
-        dlg.currency->setCurrentIndex(dlg.currency->findData(QStringLiteral("USD")));
+        const auto v = first_run_view(dlg);
+        v.currency->setCurrentIndex(v.currency->findData(QStringLiteral("USD")));
         fill(dlg, c.full, c.user, c.pw1, c.pw2);
-        dlg.create_button->click();
+        v.create_button->click();
         EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{c.message}) << c.name;
         EXPECT_NE(dlg.result(), QDialog::Accepted) << c.name;
         EXPECT_FALSE(dlg.actor) << c.name;
-        EXPECT_EQ(dlg.pw1->text(), c.pw1) << c.name;
-        EXPECT_EQ(dlg.pw2->text(), c.pw2) << c.name;
-        EXPECT_EQ(dlg.full_name->text(), c.full) << c.name;
+        EXPECT_EQ(v.pw1->text(), c.pw1) << c.name;
+        EXPECT_EQ(v.pw2->text(), c.pw2) << c.name;
+        EXPECT_EQ(v.full_name->text(), c.full) << c.name;
         EXPECT_EQ(count("SELECT COUNT(*) FROM UTILISATEURS"), 0) << c.name;
         EXPECT_EQ(count("SELECT COUNT(*) FROM JOURNAL_AUDIT"), 0) << c.name;
         EXPECT_NE(setting("app.monnaie_fixee"), QStringLiteral("1")) << c.name;
@@ -199,11 +206,12 @@ TEST_F(WizardTest, RefusalsStoreNothingAndKeepTheFields) {
 // Another instance created a user meanwhile: the wizard may not create a second one.
 TEST_F(WizardTest, RefusedWhenAUserAppearedMeanwhile) {
     ui::FirstRunDialog dlg;
+    const auto v = first_run_view(dlg);
     add_user(QStringLiteral("autre"), QStringLiteral("12345678"));
     ScriptedPrompts prompts;
     fill(dlg, QStringLiteral("Amina"), QStringLiteral("admin"), QStringLiteral("12345678"),
          QStringLiteral("12345678"));
-    dlg.create_button->click();
+    v.create_button->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn),
               QStringList{i18n::tr("errors.permission_denied",
                                    {{QStringLiteral("permission"), QStringLiteral("utilisateurs.gerer")}})});

@@ -20,6 +20,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/login_dialog.h"
 #include "shell_support.h"
+#include "support/screens/window_view.h"
 
 namespace darsova::testing {
 namespace {
@@ -85,9 +86,7 @@ class LoginDialogTest : public ShellDatabaseTest {
     }
     // Types the credentials, presses the button once and lets the check finish.
     static void attempt(ui::LoginDialog& dlg, const QString& user, const QString& password) {
-        dlg.username->setText(user);
-        dlg.password->setText(password);
-        dlg.submit->click();
+        sign_in(dlg, user, password);
         dlg.wait_for_check();
     }
     long long audits(const char* action) {
@@ -99,8 +98,9 @@ class LoginDialogTest : public ShellDatabaseTest {
 };
 
 TEST_F(LoginDialogTest, HeadingIsTheCentreNameOrTheApplicationName) {
-    EXPECT_EQ(ui::LoginDialog().heading->text(), i18n::tr("app.name"));
-    EXPECT_EQ(ui::LoginDialog(QStringLiteral("Centre Nour")).heading->text(), QStringLiteral("Centre Nour"));
+    EXPECT_EQ(login_view(ui::LoginDialog()).heading->text(), i18n::tr("app.name"));
+    EXPECT_EQ(login_view(ui::LoginDialog(QStringLiteral("Centre Nour"))).heading->text(),
+              QStringLiteral("Centre Nour"));
 }
 
 TEST_F(LoginDialogTest, SignsInWithTheUserNameTrimmedAndCommitsTheLogin) {
@@ -134,8 +134,8 @@ TEST_F(LoginDialogTest, RefusalsShowOneMessageClearOnlyThePasswordAndStayOpen) {
         EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{invalid}) << c.name;
         EXPECT_NE(dlg.result(), QDialog::Accepted) << c.name;
         EXPECT_FALSE(dlg.actor) << c.name;
-        EXPECT_EQ(dlg.username->text(), c.user) << c.name;
-        EXPECT_TRUE(dlg.password->text().isEmpty()) << c.name;
+        EXPECT_EQ(login_view(dlg).username->text(), c.user) << c.name;
+        EXPECT_TRUE(login_view(dlg).password->text().isEmpty()) << c.name;
     }
     EXPECT_EQ(audits("CONNEXION_ECHEC"), 3);
 }
@@ -206,18 +206,19 @@ TEST_F(LoginDialogTest, OnePressMakesExactlyOneAttempt) {
         std::function<void(ui::LoginDialog&)> press_once;
     };
     const Case cases[] = {
-        {"enter_in_password", [](ui::LoginDialog& d) { press(d.password, Qt::Key_Return); }},
-        {"keypad_enter_in_password", [](ui::LoginDialog& d) { press(d.password, Qt::Key_Enter); }},
-        {"enter_in_user_name", [](ui::LoginDialog& d) { press(d.username, Qt::Key_Return); }},
-        {"button", [](ui::LoginDialog& d) { d.submit->click(); }},
+        {"enter_in_password", [](ui::LoginDialog& d) { press(login_view(d).password, Qt::Key_Return); }},
+        {"keypad_enter_in_password",
+         [](ui::LoginDialog& d) { press(login_view(d).password, Qt::Key_Enter); }},
+        {"enter_in_user_name", [](ui::LoginDialog& d) { press(login_view(d).username, Qt::Key_Return); }},
+        {"button", [](ui::LoginDialog& d) { login_view(d).submit->click(); }},
     };
     long long expected_failures = 0;
     for (const auto& c : cases) {
         ScriptedPrompts prompts;
         ui::LoginDialog dlg;
         dlg.show();
-        dlg.username->setText(QStringLiteral("amina"));
-        dlg.password->setText(QStringLiteral("faux-mot-de-passe"));
+        login_view(dlg).username->setText(QStringLiteral("amina"));
+        login_view(dlg).password->setText(QStringLiteral("faux-mot-de-passe"));
         c.press_once(dlg);
         settle();
         dlg.wait_for_check();
@@ -231,9 +232,9 @@ TEST_F(LoginDialogTest, EnterWithTheRightPasswordSignsInOnce) {
     ScriptedPrompts prompts;
     ui::LoginDialog dlg;
     dlg.show();
-    dlg.username->setText(QStringLiteral("amina"));
-    dlg.password->setText(QStringLiteral("bonjour-123"));
-    press(dlg.password, Qt::Key_Return);
+    login_view(dlg).username->setText(QStringLiteral("amina"));
+    login_view(dlg).password->setText(QStringLiteral("bonjour-123"));
+    press(login_view(dlg).password, Qt::Key_Return);
     settle();
     dlg.wait_for_check();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -249,22 +250,21 @@ TEST_F(LoginDialogTest, ThePasswordIsCheckedOffTheWindowThreadWhileTheDialogSays
     DerivationGate gate;
     ui::LoginDialog dlg;
     dlg.show();
-    dlg.username->setText(QStringLiteral("amina"));
-    dlg.password->setText(QStringLiteral("bonjour-123"));
-    dlg.submit->click();
+    sign_in(dlg, QStringLiteral("amina"), QStringLiteral("bonjour-123"));
     ASSERT_TRUE(gate.wait_entered());
+    const auto v = login_view(dlg);
 
     bool ticked = false;
     QTimer::singleShot(0, &dlg, [&] { ticked = true; });
     settle();
     EXPECT_TRUE(ticked);
     EXPECT_TRUE(dlg.checking());
-    EXPECT_EQ(dlg.submit->text(), i18n::tr("login.checking"));
-    EXPECT_FALSE(dlg.submit->isEnabled());
-    EXPECT_FALSE(dlg.username->isEnabled());
-    EXPECT_FALSE(dlg.password->isEnabled());
-    press(dlg.password, Qt::Key_Return);
-    dlg.submit->click();
+    EXPECT_EQ(v.submit->text(), i18n::tr("login.checking"));
+    EXPECT_FALSE(v.submit->isEnabled());
+    EXPECT_FALSE(v.username->isEnabled());
+    EXPECT_FALSE(v.password->isEnabled());
+    press(v.password, Qt::Key_Return);
+    v.submit->click();
     dlg._login();
     settle();
     EXPECT_FALSE(dlg.actor);
@@ -278,9 +278,9 @@ TEST_F(LoginDialogTest, ThePasswordIsCheckedOffTheWindowThreadWhileTheDialogSays
     EXPECT_EQ(audits("CONNEXION"), 1);
     ASSERT_EQ(gate.threads().size(), 1u);
     EXPECT_NE(gate.threads()[0], dlg.thread());
-    EXPECT_EQ(dlg.submit->text(), i18n::tr("login.submit"));
-    EXPECT_TRUE(dlg.submit->isEnabled());
-    EXPECT_TRUE(dlg.password->isEnabled());
+    EXPECT_EQ(v.submit->text(), i18n::tr("login.submit"));
+    EXPECT_TRUE(v.submit->isEnabled());
+    EXPECT_TRUE(v.password->isEnabled());
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
 
@@ -308,9 +308,7 @@ TEST_F(LoginDialogTest, EveryRefusalCostsOneDerivationAtTheStoredCount) {
         gate.open();
         ui::LoginDialog dlg;
         dlg.show();
-        dlg.username->setText(c.user);
-        dlg.password->setText(c.password);
-        dlg.submit->click();
+        sign_in(dlg, c.user, c.password);
         settle_check(dlg);
         EXPECT_EQ(gate.counts(), std::vector<int>{stored}) << c.name;
         ASSERT_EQ(gate.threads().size(), 1u) << c.name;
@@ -339,11 +337,9 @@ TEST_F(LoginDialogTest, ClosingDuringTheCheckDropsTheAttempt) {
         DerivationGate gate;
         auto dlg = std::make_unique<ui::LoginDialog>();
         dlg->show();
-        dlg->username->setText(QStringLiteral("amina"));
-        dlg->password->setText(c.password);
-        dlg->submit->click();
+        sign_in(*dlg, QStringLiteral("amina"), c.password);
         ASSERT_TRUE(gate.wait_entered()) << c.name;
-        press(dlg->username, Qt::Key_Escape);
+        press(login_view(*dlg).username, Qt::Key_Escape);
         EXPECT_FALSE(dlg->isVisible()) << c.name;
         EXPECT_EQ(dlg->result(), QDialog::Rejected) << c.name;
         EXPECT_FALSE(dlg->checking()) << c.name;
@@ -376,7 +372,7 @@ TEST_F(LoginDialogTest, ClosingDuringTheCheckDropsTheAttempt) {
 TEST_F(LoginDialogTest, EscapeRejectsWithoutActor) {
     ui::LoginDialog dlg;
     dlg.show();
-    press(dlg.username, Qt::Key_Escape);
+    press(login_view(dlg).username, Qt::Key_Escape);
     settle();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_FALSE(dlg.isVisible());

@@ -22,6 +22,7 @@
 #include "darsova/ui/page_registry.h"
 #include "darsova/ui/pending_page.h"
 #include "shell_support.h"
+#include "support/screens/window_view.h"
 
 namespace darsova::testing {
 namespace {
@@ -66,13 +67,6 @@ class MainWindowTest : public ShellDatabaseTest {
     std::unique_ptr<ui::MainWindow> window(const std::set<QString>& permissions, ui::PageFactories f) {
         return std::make_unique<ui::MainWindow>(
             ui::components::AppContext{unstored_actor(permissions), std::nullopt}, std::move(f));
-    }
-    static QStringList entries(const ui::MainWindow& w, bool visible_only) {
-        QStringList keys;
-        for (int row = 0; row < w.nav->count(); ++row)
-            if (!visible_only || !w.nav->item(row)->isHidden())
-                keys << w.nav->item(row)->data(Qt::UserRole).toString();
-        return keys;
     }
     std::map<QString, int> built;
     std::map<QString, int> refreshed;
@@ -123,9 +117,9 @@ TEST_F(MainWindowTest, NavigationFollowsThePermissionsAndTheTransportSwitch) {
         set_setting(QStringLiteral("centre.transport"), QString::fromLatin1(c.transport));
         built.clear();
         auto w = window(c.permissions, counting_factories());
-        EXPECT_EQ(w->dash_btn != nullptr, c.dashboard) << c.name;
+        EXPECT_EQ(dashboard_button(*w) != nullptr, c.dashboard) << c.name;
         EXPECT_EQ(w->findChild<QFrame*>(QStringLiteral("NavSeparator")) != nullptr, c.dashboard) << c.name;
-        EXPECT_EQ(entries(*w, true), c.shown) << c.name;
+        EXPECT_EQ(nav_keys(*w, true), c.shown) << c.name;
         if (c.first_page.isEmpty()) {
             EXPECT_FALSE(w->current_key()) << c.name;
             EXPECT_TRUE(built.empty()) << c.name;
@@ -140,9 +134,10 @@ TEST_F(MainWindowTest, NavigationFollowsThePermissionsAndTheTransportSwitch) {
 TEST_F(MainWindowTest, LabelsTitleAndBadge) {
     auto w = window(every_permission(), {});
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Darsova \u2014 Amina Berrada"));
-    EXPECT_EQ(w->dash_btn->text(), i18n::tr("nav.dashboard"));
-    EXPECT_EQ(w->nav->item(0)->text(), i18n::tr("nav.students"));
-    EXPECT_EQ(w->logout_btn->text(), i18n::tr("login.logout"));
+    const auto v = main_window_view(*w);
+    EXPECT_EQ(v.dashboard->text(), i18n::tr("nav.dashboard"));
+    EXPECT_EQ(v.nav->item(0)->text(), i18n::tr("nav.students"));
+    EXPECT_EQ(v.logout->text(), i18n::tr("login.logout"));
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("UserName"))->text(), QStringLiteral("Amina Berrada"));
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("UserLogin"))->text(), QStringLiteral("@amina"));
     EXPECT_TRUE(w->statusBar()->isHidden());
@@ -181,7 +176,7 @@ TEST_F(MainWindowTest, KeysWithoutAPageOpenThePendingPage) {
     auto* area = qobject_cast<QScrollArea*>(w->page_areas.at(QStringLiteral("no_such_page")));
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->widget(), page);
-    EXPECT_EQ(w->stack->currentWidget(), area);
+    EXPECT_EQ(main_window_view(*w).pages->currentWidget(), area);
     EXPECT_EQ(w->current_key().value_or(QString()), QStringLiteral("no_such_page"));
 }
 
@@ -199,11 +194,12 @@ TEST_F(MainWindowTest, RegistryCoversOnlyNavigationKeys) {
 TEST_F(MainWindowTest, ChoosingAnEntryReloadsItsPageOnce) {
     set_setting(QStringLiteral("centre.transport"), QStringLiteral("1"));
     auto w = window(every_permission(), counting_factories());
+    const auto v = main_window_view(*w);
     EXPECT_EQ(refreshed[QStringLiteral("dashboard")], 1);
 
     w->go_to(QStringLiteral("students"));
     EXPECT_EQ(refreshed[QStringLiteral("students")], 1);
-    EXPECT_FALSE(w->dash_btn->isChecked());
+    EXPECT_FALSE(v.dashboard->isChecked());
     w->go_to(QStringLiteral("attendance"));
     EXPECT_EQ(refreshed[QStringLiteral("attendance")], 1);
     w->go_to(QStringLiteral("students"));
@@ -218,11 +214,11 @@ TEST_F(MainWindowTest, ChoosingAnEntryReloadsItsPageOnce) {
 
     // The dashboard button reloads the dashboard every time and leaves no entry current; the
     // entry current before is then a change again.
-    w->dash_btn->click();
-    w->dash_btn->click();
-    EXPECT_TRUE(w->dash_btn->isChecked());
+    v.dashboard->click();
+    v.dashboard->click();
+    EXPECT_TRUE(v.dashboard->isChecked());
     EXPECT_EQ(refreshed[QStringLiteral("dashboard")], 3);
-    EXPECT_EQ(w->nav->currentRow(), -1);
+    EXPECT_EQ(v.nav->currentRow(), -1);
     w->go_to(QStringLiteral("attendance"));
     EXPECT_EQ(refreshed[QStringLiteral("attendance")], 3);
 
@@ -270,15 +266,15 @@ TEST_F(MainWindowTest, TransportEntryFollowsTheSwitchInPlace) {
     w->go_to(QStringLiteral("transport"));
     set_setting(QStringLiteral("centre.transport"), QStringLiteral("0"));
     w->apply_transport_visibility();
-    EXPECT_FALSE(entries(*w, true).contains(QStringLiteral("transport")));
-    EXPECT_EQ(w->nav->currentRow(), 0);
+    EXPECT_FALSE(nav_keys(*w, true).contains(QStringLiteral("transport")));
+    EXPECT_EQ(main_window_view(*w).nav->currentRow(), 0);
     EXPECT_EQ(w->current_key().value_or(QString()), QStringLiteral("students"));
     EXPECT_EQ(w->pages.count(QStringLiteral("transport")), 1u);  // a built page stays built
 
     w->go_to(QStringLiteral("finance"));
     set_setting(QStringLiteral("centre.transport"), QStringLiteral("1"));
     w->apply_transport_visibility();
-    EXPECT_EQ(entries(*w, true), nav_keys_without({}));
+    EXPECT_EQ(nav_keys(*w, true), nav_keys_without({}));
     EXPECT_EQ(w->current_key().value_or(QString()), QStringLiteral("finance"));
 }
 
@@ -317,10 +313,11 @@ TEST_F(MainWindowTest, APageFailingToBuildIsReportedAndTriedAgain) {
 
 TEST_F(MainWindowTest, BackupTimerRunsHourly) {
     auto w = window({}, {});
-    ASSERT_NE(w->backup_timer, nullptr);
-    EXPECT_TRUE(w->backup_timer->isActive());
-    EXPECT_EQ(w->backup_timer->interval(), 3'600'000);
-    EXPECT_FALSE(w->backup_timer->isSingleShot());
+    const QTimer* timer = main_window_view(*w).backup_timer;
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 3'600'000);
+    EXPECT_FALSE(timer->isSingleShot());
 }
 
 class MainWindowBackupTest : public MainWindowTest {
@@ -334,7 +331,7 @@ TEST_F(MainWindowBackupTest, AutomaticBackupIsMadeWhenDue) {
     ScriptedPrompts prompts;
     auto w = window({}, {});
     w->auto_backup();
-    w->backups->wait();
+    main_window_view(*w).backups->wait();
     ASSERT_EQ(auto_rows(), 1);
     const QString path = text("SELECT chemin FROM SAUVEGARDES");
     EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
@@ -345,7 +342,7 @@ TEST_F(MainWindowBackupTest, AutomaticBackupIsMadeWhenDue) {
     // A new window within the period makes no second archive.
     auto again = window({}, {});
     again->auto_backup();
-    again->backups->wait();
+    main_window_view(*again).backups->wait();
     EXPECT_EQ(auto_rows(), 1);
     EXPECT_EQ(prompts.calls().size(), 0u);
     EXPECT_TRUE(log.text().isEmpty()) << log.text().toStdString();
@@ -357,7 +354,7 @@ TEST_F(MainWindowBackupTest, SwitchedOffMakesNothingAndSaysNothing) {
     ScriptedPrompts prompts;
     auto w = window({}, {});
     w->auto_backup();
-    w->backups->wait();
+    main_window_view(*w).backups->wait();
     EXPECT_EQ(auto_rows(), 0);
     EXPECT_EQ(prompts.calls().size(), 0u);
     EXPECT_TRUE(log.text().isEmpty());
@@ -375,7 +372,7 @@ TEST_F(MainWindowBackupTest, FailureIsLoggedSilentlyAndRetriedLater) {
     ScriptedPrompts prompts;
     auto w = window({}, {});
     w->auto_backup();
-    w->backups->wait();
+    main_window_view(*w).backups->wait();
     EXPECT_EQ(auto_rows(), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE action = 'SAUVEGARDE'"), 0);
     EXPECT_EQ(prompts.calls().size(), 0u);
@@ -387,7 +384,7 @@ TEST_F(MainWindowBackupTest, FailureIsLoggedSilentlyAndRetriedLater) {
     // The folder becomes usable: the next check makes the backup.
     set_setting(QStringLiteral("sauvegarde.dossier"), QString());
     w->auto_backup();
-    w->backups->wait();
+    main_window_view(*w).backups->wait();
     EXPECT_EQ(auto_rows(), 1);
 }
 

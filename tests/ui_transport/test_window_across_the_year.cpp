@@ -9,6 +9,7 @@
 #include "darsova/services/transport/vehicles.h"
 #include "darsova/ui/main_window.h"
 #include "groups_support.h"
+#include "support/screens/window_view.h"
 #include "support/statement_count.h"
 
 namespace darsova::testing::groups_ui {
@@ -45,8 +46,9 @@ TEST_F(WindowAcrossTheYear, TheRegistrationANextYearsTookOverEndsOnceTheDatePass
     EXPECT_EQ(riders(), 0);
     // Looked at once for the new day.
     EXPECT_TRUE(statements_traced([&] { w.follow_the_day(); }).empty());
-    ASSERT_NE(w.day_timer, nullptr);
-    EXPECT_TRUE(w.day_timer->isActive());
+    const QTimer* day_timer = main_window_view(w).day_timer;
+    ASSERT_NE(day_timer, nullptr);
+    EXPECT_TRUE(day_timer->isActive());
 }
 
 }  // namespace

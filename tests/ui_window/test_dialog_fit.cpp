@@ -201,16 +201,16 @@ TEST_P(DialogFitTest, QuestionsOfCancellingAndUnregistering) {
 
     w->go_to(QStringLiteral("finance"));
     settle_all();
-    auto* tabs = w->stack->currentWidget()->findChild<QTabWidget*>();
+    auto* tabs = w->shown_area()->findChild<QTabWidget*>();
     ASSERT_TRUE(tabs);
     tabs->setCurrentIndex(1);
     settle_all();
-    auto* payments = w->stack->currentWidget()->findChild<DataTable*>(QStringLiteral("payments_table"));
+    auto* payments = w->shown_area()->findChild<DataTable*>(QStringLiteral("payments_table"));
     ASSERT_TRUE(payments);
     ASSERT_GT(payments->proxy->rowCount(), 0);
     payments->view->setCurrentIndex(payments->proxy->index(0, 0));
     QPushButton* cancel = nullptr;
-    for (QPushButton* b : w->stack->currentWidget()->findChildren<QPushButton*>())
+    for (QPushButton* b : w->shown_area()->findChildren<QPushButton*>())
         if (b->isVisible() && b->text() == i18n::tr("finance.cancel_payment")) cancel = b;
     ASSERT_TRUE(cancel);
     faults << answer_modals([&] { cancel->click(); }, seen);
@@ -218,9 +218,8 @@ TEST_P(DialogFitTest, QuestionsOfCancellingAndUnregistering) {
 
     w->go_to(QStringLiteral("transport"));
     settle_all();
-    auto* groups = w->stack->currentWidget()->findChild<DataTable*>(QStringLiteral("transport_groups_table"));
-    auto* riders =
-        w->stack->currentWidget()->findChild<DataTable*>(QStringLiteral("transport_students_table"));
+    auto* groups = w->shown_area()->findChild<DataTable*>(QStringLiteral("transport_groups_table"));
+    auto* riders = w->shown_area()->findChild<DataTable*>(QStringLiteral("transport_students_table"));
     ASSERT_TRUE(groups && riders);
     groups->view->setCurrentIndex(groups->proxy->index(0, 0));
     settle_all();
@@ -229,7 +228,7 @@ TEST_P(DialogFitTest, QuestionsOfCancellingAndUnregistering) {
         if (riders->proxy->index(r, 3).data().toString() == enrolled)
             riders->view->setCurrentIndex(riders->proxy->index(r, 0));
     ASSERT_TRUE(riders->selected_id().isValid());
-    auto* unenroll = w->stack->currentWidget()->findChild<QPushButton*>(QStringLiteral("transport_unenroll"));
+    auto* unenroll = w->shown_area()->findChild<QPushButton*>(QStringLiteral("transport_unenroll"));
     ASSERT_TRUE(unenroll);
     const int before = seen;
     faults << answer_modals([&] { unenroll->click(); }, seen);

@@ -33,7 +33,7 @@ TEST_P(RightsNoticeTest, EveryButtonAMissingRightGreysSaysWhy) {
     ui::walk_window(
         w, [] { settle_all(); },
         [&](const ui::WindowView& view) {
-            QWidget* area = w.stack->currentWidget();
+            QWidget* area = w.shown_area();
             if (!area) return;
             for (QAbstractButton* b : area->findChildren<QAbstractButton*>()) {
                 if (!b->isVisibleTo(&w) || b->isEnabled() || b->text().isEmpty()) continue;

@@ -16,6 +16,7 @@
 #include "darsova/ui/window_fit.h"
 #include "darsova/ui/window_walk.h"
 #include "support/screens/screen_app.h"
+#include "support/screens/window_view.h"
 #include "ui_transport/groups_view.h"
 #include "window_fixture.h"
 
@@ -42,13 +43,14 @@ TEST_P(WindowFitTest, EveryPageAndTabFitsTheLaptopScreen) {
         *w, [] { settle_all(); },
         [&](const ui::WindowView& view) {
             ++views;
-            ui::pick_first_rows(w->stack->currentWidget());
+            ui::pick_first_rows(w->shown_area());
             settle_all();
             for (const QString& misfit : ui::misfits(*w))
                 faults << view.file_name + QStringLiteral(": ") + misfit;
             // The entry of the page on show is in sight.
-            if (const QListWidgetItem* current = w->nav->currentItem())
-                if (!w->nav->viewport()->rect().contains(w->nav->visualItemRect(current)))
+            const QListWidget* nav = main_window_view(*w).nav;
+            if (const QListWidgetItem* current = nav->currentItem())
+                if (!nav->viewport()->rect().contains(nav->visualItemRect(current)))
                     faults << view.file_name + QStringLiteral(": its navigation entry is out of sight");
         });
     EXPECT_GE(views, 40);
@@ -63,7 +65,7 @@ TEST_P(WindowFitTest, TransportPassengersInSight) {
     const auto w = open_window();
     w->go_to(QStringLiteral("transport"));
     settle_all();
-    auto* tab = w->stack->currentWidget()->findChild<ui::transport::GroupsTab*>();
+    auto* tab = w->shown_area()->findChild<ui::transport::GroupsTab*>();
     ASSERT_TRUE(tab);
     const auto v = groups_tab_view(*tab);
     v.table->select_id(v.table->model->id(0));

@@ -14,6 +14,7 @@
 #include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/settings/settings.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/service_runner.h"
@@ -31,21 +32,22 @@ FirstRunDialog::FirstRunDialog(QWidget* parent) : QDialog(parent) {
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
-    centre = new QLineEdit;
-    full_name = new QLineEdit;
-    username = new QLineEdit(QStringLiteral("admin"));
-    pw1 = new QLineEdit;
+    using components::named;
+    centre = named(new QLineEdit, "setup_centre");
+    full_name = named(new QLineEdit, "setup_full_name");
+    username = named(new QLineEdit(QStringLiteral("admin")), "setup_username");
+    pw1 = named(new QLineEdit, "setup_password");
     pw1->setEchoMode(QLineEdit::Password);
-    pw2 = new QLineEdit;
+    pw2 = named(new QLineEdit, "setup_password_confirm");
     pw2->setEchoMode(QLineEdit::Password);
 
     // Each language's name is written in that language; the currencies' names follow the
     // interface language (retranslate).
-    lang = new QComboBox;
+    lang = named(new QComboBox, "setup_language");
     for (const auto& [code, name] : i18n::supported()) lang->addItem(name, code);
     lang->setCurrentIndex(std::max(0, lang->findData(i18n::language())));
 
-    currency = new QComboBox;
+    currency = named(new QComboBox, "setup_currency");
     for (const auto& c : i18n::currency::CURRENCIES()) currency->addItem(QString(), c.code);
     const int def = currency->findData(QString::fromLatin1(i18n::currency::DEFAULT));
     currency->setCurrentIndex(def >= 0 ? def : 0);
@@ -68,7 +70,7 @@ FirstRunDialog::FirstRunDialog(QWidget* parent) : QDialog(parent) {
     note->setWordWrap(true);
     layout->addWidget(note);
 
-    create_button = components::primary_button(QString());
+    create_button = components::own_name(components::primary_button(QString()), "setup_create");
     layout->addWidget(create_button);
     retranslate();
     connect(create_button, &QPushButton::clicked, this,

@@ -25,15 +25,6 @@ class FirstRunDialog : public QDialog {
   public:
     explicit FirstRunDialog(QWidget* parent = nullptr);
 
-    QLineEdit* centre = nullptr;
-    QLineEdit* full_name = nullptr;
-    QLineEdit* username = nullptr;
-    QLineEdit* pw1 = nullptr;
-    QLineEdit* pw2 = nullptr;
-    QComboBox* lang = nullptr;
-    QComboBox* currency = nullptr;
-    QPushButton* create_button = nullptr;
-
     // The administrator created, once the dialog was accepted.
     std::optional<services::Actor> actor;
     // The language chosen, once the dialog was accepted; "fr" until then.
@@ -44,6 +35,15 @@ class FirstRunDialog : public QDialog {
     void _create();
 
   private:
+    // Tests find the widgets by their names.
+    QLineEdit* centre = nullptr;           // "setup_centre"
+    QLineEdit* full_name = nullptr;        // "setup_full_name"
+    QLineEdit* username = nullptr;         // "setup_username"
+    QLineEdit* pw1 = nullptr;              // "setup_password"
+    QLineEdit* pw2 = nullptr;              // "setup_password_confirm"
+    QComboBox* lang = nullptr;             // "setup_language"
+    QComboBox* currency = nullptr;         // "setup_currency"
+    QPushButton* create_button = nullptr;  // "Primary" (the theme's), own name "setup_create"
     // Every text of the form in the current language (the language list changes it at once).
     void retranslate();
     QLabel* intro = nullptr;

@@ -10,6 +10,7 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/service_runner.h"
@@ -49,11 +50,12 @@ LoginDialog::LoginDialog(const QString& centre_name, QWidget* parent) : QDialog(
     auto* layout = new QVBoxLayout(this);
     heading = new QLabel(centre_name.isEmpty() ? i18n::tr("app.name") : centre_name);
     heading->setObjectName(QStringLiteral("PageTitle"));
+    components::own_name(heading, "login_heading");
     heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
 
-    username = new QLineEdit;
-    password = new QLineEdit;
+    username = components::named(new QLineEdit, "login_username");
+    password = components::named(new QLineEdit, "login_password");
     password->setEchoMode(QLineEdit::Password);
     auto* form = new QFormLayout;
     form->addRow(i18n::tr("users.username"), username);
@@ -64,7 +66,7 @@ LoginDialog::LoginDialog(const QString& centre_name, QWidget* parent) : QDialog(
     // key on to the dialog, which presses this default button, and a second connection would
     // make every Enter two attempts.
     submit_text_ = i18n::tr("login.submit");
-    submit = components::primary_button(submit_text_);
+    submit = components::own_name(components::primary_button(submit_text_), "login_submit");
     submit->setDefault(true);
     layout->addWidget(submit);
     connect(submit, &QPushButton::clicked, this, [this] { components::guarded(this, [this] { _login(); }); });

@@ -31,11 +31,6 @@ class LoginDialog : public QDialog {
     // the first page's reads started with the first check (first_screen_warmup.h).
     ~LoginDialog() override;
 
-    QLabel* heading = nullptr;
-    QLineEdit* username = nullptr;
-    QLineEdit* password = nullptr;
-    QPushButton* submit = nullptr;
-
     // Set by a successful sign-in only.
     std::optional<services::Actor> actor;
 
@@ -55,6 +50,11 @@ class LoginDialog : public QDialog {
     void done(int result) override;
 
   private:
+    // Tests, benchmarks and the screens' tour find the widgets by their names.
+    QLabel* heading = nullptr;      // "PageTitle" (the theme's), own name "login_heading"
+    QLineEdit* username = nullptr;  // "login_username"
+    QLineEdit* password = nullptr;  // "login_password"
+    QPushButton* submit = nullptr;  // "Primary" (the theme's), own name "login_submit"
     struct Check;
     void start_check(int tries_left);
     void apply_check(std::optional<bool> ok, const std::exception_ptr& failure);

@@ -28,6 +28,7 @@
 #include "darsova/ui/components/app_events.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/icons.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/rtl_scroll.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/session_notices.h"
@@ -116,6 +117,7 @@ MainWindow::MainWindow(components::AppContext context, PageFactories page_factor
             &MainWindow::end_session, Qt::QueuedConnection);
 
     backups = new AutoBackup(this);
+    backups->setObjectName(QStringLiteral("window_auto_backup"));
     connect(backups, &AutoBackup::done, this, [this](const QString& path) {
         statusBar()->showMessage(i18n::tr("settings.auto_backup_done", {{QStringLiteral("path"), path}}),
                                  BACKUP_DONE_MS);
@@ -125,6 +127,7 @@ MainWindow::MainWindow(components::AppContext context, PageFactories page_factor
             i18n::tr("settings.auto_backup_failed", {{QStringLiteral("detail"), detail}}), BACKUP_FAILED_MS);
     });
     backup_timer = new QTimer(this);
+    backup_timer->setObjectName(QStringLiteral("window_backup_timer"));
     // The backup reports its own failures quietly; the wrapper only keeps anything else off the
     // event loop.
     connect(backup_timer, &QTimer::timeout, this,
@@ -135,6 +138,7 @@ MainWindow::MainWindow(components::AppContext context, PageFactories page_factor
 
     day_ = clock::today();
     day_timer = new QTimer(this);
+    day_timer->setObjectName(QStringLiteral("window_day_timer"));
     connect(day_timer, &QTimer::timeout, this,
             [this] { components::guarded(this, [this] { follow_the_day(); }); });
     day_timer->start(DAY_CHECK_MS);
@@ -174,6 +178,7 @@ QWidget* MainWindow::build_sidebar() {
     if (ctx.actor.can(QString::fromLatin1(NAV[0].permission))) {
         dash_btn = new QPushButton(i18n::tr("nav.dashboard"));
         dash_btn->setObjectName(QStringLiteral("NavFixed"));
+        components::own_name(dash_btn, "window_dashboard");
         dash_btn->setIcon(components::nav_icon(DASHBOARD, nav_colour));
         dash_btn->setIconSize(QSize(20, 20));
         dash_btn->setCheckable(true);
@@ -189,6 +194,7 @@ QWidget* MainWindow::build_sidebar() {
 
     nav = new QListWidget;
     nav->setObjectName(QStringLiteral("Nav"));
+    components::own_name(nav, "window_nav");
     // On a screen 720 pixels high the entries come closer, so that all of them stay in sight.
     if (components::zone_utile(this).height() < SHORT_SCREEN)
         nav->setStyleSheet(QStringLiteral("QListWidget#Nav::item { padding: 3px 12px; margin: 0px 8px; }"));
@@ -223,6 +229,7 @@ QWidget* MainWindow::build_main_column() {
     top_row->addWidget(user_badge(ctx.actor));
     top_row->addStretch(1);
     logout_btn = new QPushButton(i18n::tr("login.logout"));
+    logout_btn->setObjectName(QStringLiteral("window_logout"));
     connect(logout_btn, &QPushButton::clicked, this, [this] { emit logout_requested(); });
     top_row->addWidget(logout_btn);
     layout->addWidget(top);
@@ -231,6 +238,7 @@ QWidget* MainWindow::build_main_column() {
     auto* content_layout = new QVBoxLayout(content);
     content_layout->setContentsMargins(16, 12, 16, 12);
     stack = new QStackedWidget;
+    stack->setObjectName(QStringLiteral("window_pages"));
     content_layout->addWidget(stack);
     layout->addWidget(content, 1);
     return column;
@@ -371,6 +379,10 @@ bool MainWindow::data_changed_since_read(const QString& key) const {
     if (seen == seen_version.end()) return true;
     const auto now = data_version();
     return !now || *now != seen->second;
+}
+
+QWidget* MainWindow::shown_area() const {
+    return stack ? stack->currentWidget() : nullptr;
 }
 
 std::optional<QString> MainWindow::current_key() const {

@@ -84,17 +84,13 @@ class MainWindow : public QMainWindow, public Frame {
     // name when the full name is empty), upper case; "?" when there are none.
     static QString initials(const services::Actor& actor);
 
+    // The scroll area of the page on show (the dashboard itself), or none.
+    QWidget* shown_area() const;
+
     components::AppContext ctx;
     PageFactories factories;
     std::map<QString, QWidget*> pages;
     std::map<QString, QWidget*> page_areas;
-    QPushButton* dash_btn = nullptr;
-    QListWidget* nav = nullptr;
-    QStackedWidget* stack = nullptr;
-    QPushButton* logout_btn = nullptr;
-    QTimer* backup_timer = nullptr;
-    QTimer* day_timer = nullptr;
-    AutoBackup* backups = nullptr;
     bool small_screen = false;
     // The page the next window opens on, set with a restart request.
     std::optional<QString> reopen_page;
@@ -120,6 +116,15 @@ class MainWindow : public QMainWindow, public Frame {
     void _fit_to_screen();
 
   private:
+    // Tests, benchmarks and the screens' tour find these by their names.
+    QPushButton* dash_btn = nullptr;    // "NavFixed" (the theme's), own name "window_dashboard"; none
+                                        // without the dashboard's permission
+    QListWidget* nav = nullptr;         // "Nav" (the theme's), own name "window_nav"
+    QStackedWidget* stack = nullptr;    // "window_pages"
+    QPushButton* logout_btn = nullptr;  // "window_logout"
+    QTimer* backup_timer = nullptr;     // "window_backup_timer"
+    QTimer* day_timer = nullptr;        // "window_day_timer"
+    AutoBackup* backups = nullptr;      // "window_auto_backup"
     // Reloads the page and notes the database's change counter it read at.
     void reload(const QString& key, Page& page);
     std::map<QString, long long> seen_version;

@@ -90,9 +90,9 @@ class Tour : public QObject {
   private:
     void sign_in(LoginDialog& dialog) {
         const qsizetype colon = login_.indexOf(QLatin1Char(':'));
-        dialog.username->setText(login_.left(colon));
-        dialog.password->setText(colon < 0 ? QString() : login_.mid(colon + 1));
-        dialog.submit->click();
+        named<QLineEdit>(dialog, "login_username")->setText(login_.left(colon));
+        named<QLineEdit>(dialog, "login_password")->setText(colon < 0 ? QString() : login_.mid(colon + 1));
+        named<QPushButton>(dialog, "login_submit")->click();
     }
 
     void grab(QWidget& w, const QString& name, const QStringList& what) {
@@ -170,7 +170,7 @@ class Tour : public QObject {
     void person_file(MainWindow& w, const char* page, const char* button, const QString& name) {
         w.go_to(QString::fromLatin1(page));  // as its navigation entry opens it
         pause_for(kPaintMs);
-        QWidget* area = w.stack->currentWidget();
+        QWidget* area = w.shown_area();
         if (!area) return;
         pick_first_rows(area);
         auto* open = area->findChild<QPushButton*>(QString::fromLatin1(button));
@@ -211,7 +211,7 @@ class Tour : public QObject {
     void roll_call(MainWindow& w) {
         w.go_to(QStringLiteral("attendance"));
         pause_for(kPaintMs);
-        QWidget* area = w.stack->currentWidget();
+        QWidget* area = w.shown_area();
         auto* group = area ? area->findChild<QComboBox*>(QStringLiteral("attendance_group")) : nullptr;
         auto* day = area ? area->findChild<QDateEdit*>(QStringLiteral("day_date")) : nullptr;
         auto* session = area ? area->findChild<QComboBox*>(QStringLiteral("attendance_session")) : nullptr;
@@ -243,7 +243,7 @@ class Tour : public QObject {
         walk_window(
             w, [] { pause_for(kPaintMs); },
             [&](const WindowView& view) {
-                pick_first_rows(w.stack->currentWidget());
+                pick_first_rows(w.shown_area());
                 pause_for(kPaintMs);
                 grab(w, view.file_name, QStringList{view.key} + view.tabs);
             });

@@ -21,6 +21,7 @@
 
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/main_window.h"
 
@@ -140,7 +141,7 @@ bool wholly_in_sight(const QWidget* w) {
 
 QStringList misfits(const MainWindow& w) {
     QStringList out;
-    QWidget* area = w.stack->currentWidget();
+    QWidget* area = w.shown_area();
     if (!area) return out;
     QList<QScrollArea*> scrolls = area->findChildren<QScrollArea*>();
     scrolls << qobject_cast<QScrollArea*>(area);
@@ -171,13 +172,17 @@ QStringList misfits(const MainWindow& w) {
         if (const int rows = button_rows(*bar, first); rows > 1)
             out << QStringLiteral("action bar on %1 rows, from %2").arg(rows).arg(first);
     }
-    if (w.dash_btn && !wholly_in_sight(w.dash_btn)) out << QStringLiteral("navigation: dashboard button cut");
-    for (int row = 0; row < w.nav->count(); ++row) {
-        const QListWidgetItem* item = w.nav->item(row);
-        if (item->isHidden()) continue;
-        if (!w.nav->viewport()->rect().contains(w.nav->visualItemRect(item)))
-            out << QStringLiteral("navigation entry out of sight: %1").arg(item->text());
-    }
+    // The window's own side bar, found by name (the window keeps it to itself).
+    for (const QPushButton* dashboard :
+         components::children_named<QPushButton>(w, QStringLiteral("window_dashboard")))
+        if (!wholly_in_sight(dashboard)) out << QStringLiteral("navigation: dashboard button cut");
+    for (const QListWidget* nav : components::children_named<QListWidget>(w, QStringLiteral("window_nav")))
+        for (int row = 0; row < nav->count(); ++row) {
+            const QListWidgetItem* item = nav->item(row);
+            if (item->isHidden()) continue;
+            if (!nav->viewport()->rect().contains(nav->visualItemRect(item)))
+                out << QStringLiteral("navigation entry out of sight: %1").arg(item->text());
+        }
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <vector>
 
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/page_registry.h"
 
@@ -71,7 +72,7 @@ void visit_page(MainWindow& w, const QString& key, const Settle& settle, const S
     WindowView view;
     view.key = key;
     view.file_name = QStringLiteral("%1-%2").arg(nav_position(key), 2, 10, QLatin1Char('0')).arg(key);
-    visit(w.stack->currentWidget(), view, settle, seen);
+    visit(w.shown_area(), view, settle, seen);
 }
 
 }  // namespace
@@ -88,12 +89,15 @@ void pick_first_rows(QWidget* area) {
 }
 
 void walk_window(MainWindow& w, const Settle& settle, const Seen& seen) {
-    if (w.dash_btn) visit_page(w, QStringLiteral("dashboard"), settle, seen);
-    for (int row = 0; row < w.nav->count(); ++row) {
-        const QListWidgetItem* item = w.nav->item(row);
-        if (item->isHidden()) continue;
-        visit_page(w, item->data(Qt::UserRole).toString(), settle, seen);
-    }
+    // The window's own side bar, found as the user's eye finds it (the window keeps it to itself).
+    if (!components::children_named<QPushButton>(w, QStringLiteral("window_dashboard")).isEmpty())
+        visit_page(w, QStringLiteral("dashboard"), settle, seen);
+    for (const QListWidget* nav : components::children_named<QListWidget>(w, QStringLiteral("window_nav")))
+        for (int row = 0; row < nav->count(); ++row) {
+            const QListWidgetItem* item = nav->item(row);
+            if (item->isHidden()) continue;
+            visit_page(w, item->data(Qt::UserRole).toString(), settle, seen);
+        }
 }
 
 }  // namespace darsova::ui

@@ -18,6 +18,7 @@
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/path_fields.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
@@ -110,7 +111,8 @@ BackupTab::BackupTab(components::AppContext& context, QWidget* parent) : QWidget
 
     auto* actions = new QWidget(this);
     auto* bar = new components::FlowLayout(actions);
-    btn_backup = components::primary_button(i18n::tr("settings.backup_now"));  // the theme's "Primary"
+    btn_backup =
+        components::own_name(components::primary_button(i18n::tr("settings.backup_now")), "backup_now");
     components::allow(btn_backup, create);
     connect(btn_backup, &QPushButton::clicked, this, [this] { guarded(this, [this] { backup_now(); }); });
     bar->addWidget(btn_backup);
@@ -118,7 +120,8 @@ BackupTab::BackupTab(components::AppContext& context, QWidget* parent) : QWidget
     connect(btn_verify, &QPushButton::clicked, this, [this] { guarded(this, [this] { verify(); }); });
     bar->addWidget(btn_verify);
     btn_restore = new QPushButton(i18n::tr("settings.restore"));
-    btn_restore->setObjectName(QStringLiteral("Danger"));  // the theme's name wins over backup_restore
+    btn_restore->setObjectName(QStringLiteral("Danger"));  // the theme's, beside its own name
+    components::own_name(btn_restore, "backup_restore");
     components::allow(btn_restore, ctx.actor.can(perm::SAUVEGARDES_RESTAURER));
     connect(btn_restore, &QPushButton::clicked, this, [this] { guarded(this, [this] { restore(); }); });
     bar->addWidget(btn_restore);

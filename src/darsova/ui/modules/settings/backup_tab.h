@@ -26,16 +26,6 @@ class BackupTab : public QWidget, public Page {
     explicit BackupTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
     components::AppContext& ctx;
-    QLineEdit* folder = nullptr;
-    QSpinBox* every = nullptr;
-    QSpinBox* keep = nullptr;
-    components::DataTable* history = nullptr;  // row identifier: the backup's id
-    QPushButton* btn_browse = nullptr;
-    QPushButton* btn_save = nullptr;
-    QPushButton* btn_backup = nullptr;
-    QPushButton* btn_verify = nullptr;
-    QPushButton* btn_restore = nullptr;
-    QPushButton* btn_open = nullptr;
 
     // The three settings and the history, in one required read: a failure is shown and stops the
     // caller, the fields keep what they held.
@@ -58,6 +48,17 @@ class BackupTab : public QWidget, public Page {
     void open_folder();
 
   private:
+    // Tests, benchmarks and the screens' tour find the widgets by their names.
+    QLineEdit* folder = nullptr;               // "backup_folder"
+    QSpinBox* every = nullptr;                 // "backup_every"
+    QSpinBox* keep = nullptr;                  // "backup_keep"
+    components::DataTable* history = nullptr;  // "backup_history", row identifier: the backup's id
+    QPushButton* btn_browse = nullptr;         // "backup_browse"
+    QPushButton* btn_save = nullptr;           // "backup_save"
+    QPushButton* btn_backup = nullptr;         // "Primary" (the theme's), own name "backup_now"
+    QPushButton* btn_verify = nullptr;         // "backup_verify"
+    QPushButton* btn_restore = nullptr;        // "Danger" (the theme's), own name "backup_restore"
+    QPushButton* btn_open = nullptr;           // "backup_open_folder"
     bool verify_off_thread(const QString& path,
                            std::function<void(const services::backup::Verification&)> then);
     void show_verification(const QString& path, const services::backup::Verification& result);

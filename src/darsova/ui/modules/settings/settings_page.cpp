@@ -23,10 +23,9 @@ QWidget* lazy(components::AppContext& ctx) {
     return new components::LazyTab([&ctx](QWidget* holder) { return new Tab(ctx, holder); });
 }
 
-// Adds the tab with its title.
-QWidget* add_tab(QTabWidget* tabs, QWidget* tab, const char* title) {
-    tabs->addTab(tab, i18n::tr(title));
-    return tab;
+// Adds the tab with its title and its name.
+void add_tab(QTabWidget* tabs, QWidget* tab, const char* title, const char* name) {
+    tabs->addTab(components::named(tab, name), i18n::tr(title));
 }
 
 }  // namespace
@@ -38,11 +37,11 @@ SettingsPage::SettingsPage(components::AppContext& context, QWidget* parent) : Q
     tabs = components::named(new QTabWidget(this), "settings_tabs");
 
     // One line a tab, in the order they are shown.
-    centre = add_tab(tabs, lazy<CentreTab>(ctx), "settings.tab_centre");
-    currency = add_tab(tabs, lazy<CurrencyTab>(ctx), "settings.tab_currency");
-    payments = add_tab(tabs, lazy<PaymentsTab>(ctx), "settings.tab_payments");
-    alerts = add_tab(tabs, lazy<AlertsTab>(ctx), "settings.tab_alerts");
-    backup = add_tab(tabs, lazy<BackupTab>(ctx), "settings.tab_backup");
+    add_tab(tabs, lazy<CentreTab>(ctx), "settings.tab_centre", "settings_centre");
+    add_tab(tabs, lazy<CurrencyTab>(ctx), "settings.tab_currency", "settings_currency");
+    add_tab(tabs, lazy<PaymentsTab>(ctx), "settings.tab_payments", "settings_payments");
+    add_tab(tabs, lazy<AlertsTab>(ctx), "settings.tab_alerts", "settings_alerts");
+    add_tab(tabs, lazy<BackupTab>(ctx), "settings.tab_backup", "settings_backup");
 
     // Connected last: adding the tabs reads nothing.
     components::follow_tabs(this, tabs);

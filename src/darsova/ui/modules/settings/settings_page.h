@@ -21,13 +21,13 @@ class SettingsPage : public QWidget, public Page {
     bool auto_refresh() const override;
 
     components::AppContext& ctx;
+
+  private:
+    // Tests, benchmarks and the screens' tour find the widgets by their names: the tab widget
+    // "settings_tabs", and the tabs as it holds them (LazyTab, content_as<T>() gives the tab
+    // itself) "settings_centre", "settings_currency", "settings_payments", "settings_alerts" and
+    // "settings_backup".
     QTabWidget* tabs = nullptr;
-    // The tabs as the tab widget holds them (LazyTab); content_as<T>() gives the tab itself.
-    QWidget* centre = nullptr;
-    QWidget* currency = nullptr;
-    QWidget* payments = nullptr;
-    QWidget* alerts = nullptr;
-    QWidget* backup = nullptr;
 };
 
 }  // namespace darsova::ui::settings
