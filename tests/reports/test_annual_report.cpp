@@ -1,11 +1,12 @@
 // The annual financial report read back: the ten months of the year and the total row, the
 // summary equal to that row, a negative balance, the receipts by due category, the expenses by
-// category only for who may see expenses and only within the year's own dates, the refusal, the
-// record and the Arabic text.
+// category (largest first) only for who may see expenses and only within the year's own dates, the
+// refusal, the record and the Arabic text.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <tuple>
 
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
@@ -139,6 +140,26 @@ TEST_F(AnnualReportTest, MoneyOutBeforeTheFirstDayCountsInItsMonthOnly) {
     EXPECT_TRUE(by_category.contains(QStringLiteral("100,00 DH"))) << by_category.toStdString();
     EXPECT_FALSE(by_category.contains(QStringLiteral("900,00 DH")));
     EXPECT_FALSE(by_category.contains(QStringLiteral("800,00 DH")));
+}
+
+// The money out by category: the largest total first, equal totals the most recent outflow first,
+// the journal's own order within a day (an expense before a driver's advance of the same day).
+TEST_F(AnnualReportTest, MoneyOutByCategoryLargestFirstThenMostRecent) {
+    write([&](db::Session& s) {
+        for (const auto& [day, amount, code] : {std::tuple{"2024-10-01", "300", "AUTRES"},
+                                                {"2024-12-01", "100", "ENTRETIEN"},
+                                                {"2025-01-10", "100", "LOYER"}})
+            s.exec(
+                "INSERT INTO \"DEPENSES\" (date_depense, montant, categorie_id, utilisateur_id, statut) "
+                "VALUES "
+                "(?, ?, (SELECT id FROM \"CATEGORIES_DEPENSES\" WHERE code = ?), ?, 'VALIDE')",
+                QString::fromLatin1(day), QString::fromLatin1(amount), QString::fromLatin1(code), actor.id);
+    });
+    outflow(QDate(2025, 1, 10), "100.00");
+    const QString text = testing::pdf_lines(print(actor_with({"finances.voir", "depenses.voir"}))).join('\n');
+    expect_in_order(text.mid(text.indexOf(QStringLiteral("Par cat\u00e9gorie \u2014 D\u00e9penses"))),
+                    {"Autres 300,00 DH", "Loyer 100,00 DH", "Salaires et charges des chauffeurs 100,00 DH",
+                     "Entretien 100,00 DH"});
 }
 
 // The printed figures are those that plain SQL gives over the stored rows, on a year with

@@ -1,6 +1,5 @@
 #include "darsova/reports/annual_report.h"
 
-#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "darsova/reports/finance_reports.h"
 #include "darsova/reports/list_document_parts.h"
 #include "darsova/reports/pdf_base.h"
+#include "darsova/services/expenses/money_out_journal.h"
 #include "darsova/services/expenses/reads.h"
 #include "darsova/services/pedagogy/structure_reads.h"
 #include "darsova/services/statistics/finance.h"
@@ -36,8 +36,10 @@ QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QStrin
     actor.require(perm::FINANCES_VOIR);
     const auto year = services::pedagogy::reads::find_school_year(s, annee_id);
     if (!year) throw NotFound(QStringLiteral("ANNEES_SCOLAIRES"), annee_id);
-    // One read for every figure: the money-out journal serves both the months and the categories.
-    auto figures = services::statistics::annual_finance(s, annee_id);
+    // One read for every figure: the money-out journal serves both the months and the categories,
+    // the latter largest first, equal totals in the journal's order (the most recent outflow first).
+    auto figures =
+        services::statistics::annual_finance(s, annee_id, services::expenses::CategoryOrder::Largest);
     const auto& f = figures.monthly;
 
     pdf_base::Story story = pdf_base::header_flowables(
@@ -82,13 +84,9 @@ QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QStrin
         std::map<QString, QString> labels;
         for (const auto& c : services::expenses::reads::categories_by_code(s))
             labels[c.code] = i18n::label(c.libelle_fr, c.libelle_ar);
-        auto spent = std::move(figures.outflows_by_category);
-        // Largest first; equal totals keep the journal's order (the most recent outflow first).
-        std::stable_sort(spent.begin(), spent.end(),
-                         [](const auto& a, const auto& b) { return b.second < a.second; });
         story.push_back(section_title(by_category_title("dashboard.series_expenses")));
         std::vector<Row> rows;
-        for (const auto& [code, amount] : spent) {
+        for (const auto& [code, amount] : figures.outflows_by_category) {
             const auto l = labels.find(code);
             rows.push_back({l == labels.end() ? code : l->second, pdf_base::pdf_amount(amount)});
         }

@@ -1,5 +1,6 @@
 // The money-out journal: its seven sources with their fields, the period and category filters,
-// the order, the totals, what each actor sees, and a fixed number of statements per read.
+// the order, the totals (and their orders), what each actor sees, and a fixed number of statements
+// per read.
 #include "darsova/services/expenses/money_out_journal.h"
 #include "support/statement_count.h"
 #include "test_expense_fixture.h"
@@ -309,6 +310,48 @@ TEST_F(MoneyOutTest, TotalsCoverEverySourceInFirstSeenOrder) {
     const QDate empty(2025, 4, 1);
     EXPECT_TRUE(read([&](db::Session& s) { return es::outflows_by_category(s, empty, empty); }).empty());
     EXPECT_EQ(read([&](db::Session& s) { return es::outflows_total(s, empty, empty); }).to_qstring(), "0.00");
+}
+
+// The annual report's order, from the kept sums: the largest total first, equal totals as they
+// first appear in the newest-first journal, also where they share their newest day (its lines
+// decide then: source, then identifier), and still after a line is cancelled.
+TEST_F(MoneyOutTest, LargestFirstKeepsTheJournalsOrderAmongEqualTotals) {
+    const QDate start(2025, 3, 1), end(2025, 3, 31);
+    described("AUTRES", "250", start);
+    described("FOURNITURES", "100.01", start);
+    described("CARBURANT", "100", QDate(2025, 3, 12));
+    const Id guard = staff("Alami", "SAL_SECURITE");
+    settlement<models::ReglementPersonnel>(staff_period(guard, "2025-03"), "100", kDay);
+    settlement<models::ReglementChauffeur>(driver_period(driver("Tazi", "Omar"), "2025-03"), "100", kDay);
+    described("LOYER", "60", QDate(2025, 3, 2));
+    const Id rent = described("LOYER", "40", kDay);
+    described("ENTRETIEN", "100", kDay);
+    advance<models::AvanceEnseignant>(teacher_id, "100", kDay);
+    described("EAU_ELEC", "100", QDate(2025, 3, 5));
+
+    const auto sums = [&](es::CategoryOrder order) {
+        return read([&](db::Session& s) { return es::outflow_sums(s, start, end, start, end, order); });
+    };
+    const auto codes = [](const std::vector<std::pair<QString, Total>>& totals) {
+        QStringList out;
+        for (const auto& [code, total] : totals) out << code;
+        return out;
+    };
+    const auto by_lines = [&] {
+        return es::totals_by_category(journal(start, end), es::CategoryOrder::Largest);
+    };
+    EXPECT_EQ(codes(sums(es::CategoryOrder::Largest).by_category),
+              (QStringList{"AUTRES", "FOURNITURES", "CARBURANT", "SAL_SECURITE", "SAL_CHAUFFEURS",
+                           "ENTRETIEN", "LOYER", "REM_ENSEIGNANTS", "EAU_ELEC"}));
+    EXPECT_EQ(sums(es::CategoryOrder::Largest).by_category, by_lines());
+    EXPECT_EQ(sums(es::CategoryOrder::FirstSeen).by_category,
+              read([&](db::Session& s) { return es::outflows_by_category(s, start, end); }));
+
+    cancel(rent);  // the rent's total is no longer equal, its newest line older
+    EXPECT_EQ(codes(sums(es::CategoryOrder::Largest).by_category),
+              (QStringList{"AUTRES", "FOURNITURES", "CARBURANT", "SAL_SECURITE", "SAL_CHAUFFEURS",
+                           "ENTRETIEN", "REM_ENSEIGNANTS", "EAU_ELEC", "LOYER"}));
+    EXPECT_EQ(sums(es::CategoryOrder::Largest).by_category, by_lines());
 }
 
 // The one sum by category every list, statistic and document uses: the lines in the order given,

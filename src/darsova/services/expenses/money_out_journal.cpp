@@ -264,33 +264,50 @@ KeptRead read_kept(db::Session& s, const DayRange& months, const DayRange& categ
     return out;
 }
 
-// The categories with a line, in the journal's newest-first order of their newest lines, which is
-// the order in which each first appears in it. Where several share that day, their newest lines of
-// that one day order them.
-std::vector<std::pair<QString, Total>> in_journal_order(db::Session& s, std::vector<CategoryTotal> totals) {
+// Each category's newest line of `day`, source by source (within one day the journal runs by
+// source, then identifier, both descending), for the categories of `codes`. A source filed under one
+// category of its own is read only when that category is among them.
+std::map<std::string, std::pair<QString, Id>> newest_lines_of_day(db::Session& s, const QDate& day,
+                                                                  const std::vector<std::string>& codes) {
+    std::map<std::string, std::pair<QString, Id>> newest;
+    for (const SourceQuery& q : every_source()) {
+        if (q.fixed && std::find(codes.begin(), codes.end(), q.fixed) == codes.end()) continue;
+        const QString source = QString::fromLatin1(q.source);
+        s.each(
+            "WITH line(id, day, category, label, beneficiary, cents) AS (" + q.sql +
+                ") SELECT category, MAX(id) FROM line GROUP BY 1",
+            [&](const db::Statement& st) {
+                const std::pair<QString, Id> mine{source, st.column_int64(1)};
+                auto [it, added] = newest.try_emplace(std::string(st.column_utf8(0)), mine);
+                if (!added && mine > it->second) it->second = mine;
+            },
+            day, day);
+    }
+    return newest;
+}
+
+// The categories with a line, in `order`. The journal's newest-first order of their newest lines is
+// the order in which each first appears in it: by the day of the newest line, then, where several
+// share that day, by their newest lines of that one day, which only that day's lines tell. Largest
+// first puts the larger total before, and equal totals in that same order: the day's lines are read
+// only for categories that share both their total and their newest day.
+std::vector<std::pair<QString, Total>> in_order(db::Session& s, std::vector<CategoryTotal> totals,
+                                                CategoryOrder order) {
     std::erase_if(totals, [](const CategoryTotal& t) { return t.lines <= 0; });
-    std::sort(totals.begin(), totals.end(),
-              [](const CategoryTotal& a, const CategoryTotal& b) { return a.newest > b.newest; });
+    const bool largest = order == CategoryOrder::Largest;
+    const auto before = [largest](const CategoryTotal& a, const CategoryTotal& b) {
+        if (largest && a.cents != b.cents) return a.cents > b.cents;
+        return a.newest > b.newest;
+    };
+    std::sort(totals.begin(), totals.end(), before);
     for (std::size_t i = 0; i < totals.size();) {
         std::size_t j = i + 1;
-        while (j < totals.size() && totals[j].newest == totals[i].newest) ++j;
+        while (j < totals.size() && !before(totals[i], totals[j])) ++j;
         if (j - i > 1) {
-            // Within one day the journal runs by source, then identifier, both descending: each
-            // category's newest line of that day, source by source.
-            const QDate day = QDate::fromString(QString::fromStdString(totals[i].newest), Qt::ISODate);
-            std::map<std::string, std::pair<QString, Id>> newest;
-            for (const SourceQuery& q : every_source()) {
-                const QString source = QString::fromLatin1(q.source);
-                s.each(
-                    "WITH line(id, day, category, label, beneficiary, cents) AS (" + q.sql +
-                        ") SELECT category, MAX(id) FROM line GROUP BY 1",
-                    [&](const db::Statement& st) {
-                        const std::pair<QString, Id> mine{source, st.column_int64(1)};
-                        auto [it, added] = newest.try_emplace(std::string(st.column_utf8(0)), mine);
-                        if (!added && mine > it->second) it->second = mine;
-                    },
-                    day, day);
-            }
+            std::vector<std::string> codes;
+            for (std::size_t k = i; k < j; ++k) codes.push_back(totals[k].code);
+            auto newest = newest_lines_of_day(
+                s, QDate::fromString(QString::fromStdString(totals[i].newest), Qt::ISODate), codes);
             std::sort(totals.begin() + static_cast<std::ptrdiff_t>(i),
                       totals.begin() + static_cast<std::ptrdiff_t>(j),
                       [&](const CategoryTotal& a, const CategoryTotal& b) {
@@ -319,14 +336,15 @@ std::map<QString, Total> months_with_lines(const std::vector<MonthTotal>& months
 std::vector<std::pair<QString, Total>> outflows_by_category(db::Session& s, const QDate& start,
                                                             const QDate& end) {
     if (start > end) return {};
-    return in_journal_order(s, read_kept(s, std::nullopt, day_range(start, end)).categories);
+    return in_order(s, read_kept(s, std::nullopt, day_range(start, end)).categories,
+                    CategoryOrder::FirstSeen);
 }
 
 OutflowSums outflow_sums(db::Session& s, const QDate& start, const QDate& end, const QDate& first,
-                         const QDate& last) {
+                         const QDate& last, CategoryOrder order) {
     KeptRead kept = read_kept(s, start <= end ? day_range(start, end) : std::nullopt,
                               first <= last ? day_range(first, last) : std::nullopt);
-    return {months_with_lines(kept.months), in_journal_order(s, std::move(kept.categories))};
+    return {months_with_lines(kept.months), in_order(s, std::move(kept.categories), order)};
 }
 
 Total outflows_total(db::Session& s, const QDate& start, const QDate& end) {

@@ -79,14 +79,15 @@ std::vector<std::pair<QString, Total>> totals_by_category(const std::vector<Outf
                                                           CategoryOrder order = CategoryOrder::FirstSeen);
 
 // The month sums of start..end (as outflows_by_month) and the category totals of first..last (as
-// outflows_by_category), from one read of the kept sums over both periods: what the annual report
-// prints of its year, whose whole months and own dates differ.
+// outflows_by_category, or with Largest as totals_by_category orders the journal's lines: equal
+// totals as they first appear), from one read of the kept sums over both periods: what the annual
+// report prints of its year, whose whole months and own dates differ.
 struct OutflowSums {
     std::map<QString, Total> by_month;
     std::vector<std::pair<QString, Total>> by_category;
 };
 OutflowSums outflow_sums(db::Session& s, const QDate& start, const QDate& end, const QDate& first,
-                         const QDate& last);
+                         const QDate& last, CategoryOrder order = CategoryOrder::FirstSeen);
 
 // Totals per category over all sources, keyed in the order each category first appears in the
 // newest-first journal; from the kept sums (and, for categories whose newest lines share a day,

@@ -45,7 +45,8 @@ Total cents(long long n) {
 // hundreds of thousands). With `by_category`, the money out by category over the year's own dates
 // too, from the same read of its kept sums.
 MonthlyFinance monthly(db::Session& s, Id annee_id, const QDate& first, const QDate& last,
-                       std::vector<std::pair<QString, Total>>* by_category = nullptr) {
+                       std::vector<std::pair<QString, Total>>* by_category = nullptr,
+                       expenses::CategoryOrder order = expenses::CategoryOrder::FirstSeen) {
     MonthlyFinance out;
     for (const QString& m : common::iter_months(first, last)) out.months << m;
     const std::size_t n = static_cast<std::size_t>(out.months.size());
@@ -68,7 +69,7 @@ MonthlyFinance monthly(db::Session& s, Id annee_id, const QDate& first, const QD
 
     std::map<QString, Total> outflows;
     if (by_category) {
-        auto sums = expenses::outflow_sums(s, start, end, first, last);
+        auto sums = expenses::outflow_sums(s, start, end, first, last, order);
         outflows = std::move(sums.by_month);
         *by_category = std::move(sums.by_category);
     } else {
@@ -142,10 +143,10 @@ std::map<QString, Total> receipts_by_category(db::Session& s, Id annee_id) {
     return receipts_by_category(s, first, last);
 }
 
-AnnualFinance annual_finance(db::Session& s, Id annee_id) {
+AnnualFinance annual_finance(db::Session& s, Id annee_id, expenses::CategoryOrder outflows_order) {
     const auto [first, last] = year_dates(s, annee_id);
     AnnualFinance out;
-    out.monthly = monthly(s, annee_id, first, last, &out.outflows_by_category);
+    out.monthly = monthly(s, annee_id, first, last, &out.outflows_by_category, outflows_order);
     out.receipts_by_category = receipts_by_category(s, first, last);
     return out;
 }

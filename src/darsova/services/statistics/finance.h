@@ -14,6 +14,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/foundation/money.h"
+#include "darsova/services/expenses/money_out_journal.h"
 
 namespace darsova::services::statistics {
 
@@ -61,11 +62,14 @@ Total receipts_total(const std::map<QString, Total>& by_category);
 struct AnnualFinance {
     MonthlyFinance monthly;                         // monthly_finance
     std::map<QString, Total> receipts_by_category;  // receipts_by_category
-    // expenses::outflows_by_category over the year's own dates: the same totals, same order
+    // expenses::outflows_by_category over the year's own dates: the same totals, in its order
+    // (or, asked for, largest first with equal totals in that order)
     std::vector<std::pair<QString, Total>> outflows_by_category;
 };
 
 // The same figures as the three separate reads; std::runtime_error for a year that does not exist.
-AnnualFinance annual_finance(db::Session& s, Id annee_id);
+// `outflows_order` orders the money out by category (expenses::outflow_sums).
+AnnualFinance annual_finance(db::Session& s, Id annee_id,
+                             expenses::CategoryOrder outflows_order = expenses::CategoryOrder::FirstSeen);
 
 }  // namespace darsova::services::statistics
