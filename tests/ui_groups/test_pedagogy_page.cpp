@@ -158,8 +158,7 @@ TEST_F(PedagogyPageTest, DearAmountsSurviveAnUnrelatedEdit) {
     ref_view(*page.districts()).btn_save->click();
     view.tabs->setCurrentWidget(view.years_tab);
     ref_view(*page.years()).table->select_id(year);
-    static_cast<QLineEdit*>(page.years()->widgets.at(QStringLiteral("libelle")))
-        ->setText(QStringLiteral("2025/2026"));
+    child<QLineEdit>(*page.years(), "libelle")->setText(QStringLiteral("2025/2026"));
     ref_view(*page.years()).btn_save->click();
 
     EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0);
@@ -309,13 +308,13 @@ TEST_F(PedagogyPageTest, ARoomLargerThanTheUsualRangeIsSavedUnchanged) {
     view.tabs->setCurrentWidget(view.rooms_tab);
     ref_view(*page.rooms()).table->select_id(room);
     ASSERT_EQ(page.rooms()->current_id, room);
-    EXPECT_EQ(static_cast<QSpinBox*>(page.rooms()->widgets.at(QStringLiteral("cap")))->value(), 650);
+    EXPECT_EQ(child<QSpinBox>(*page.rooms(), "cap")->value(), 650);
     ref_view(*page.rooms()).btn_save->click();
     EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0);
     EXPECT_EQ(read([&](db::Session& s) { return db::get<models::Salle>(s, room).capacite; }), 650);
     // A new row is offered the usual range again.
     ref_view(*page.rooms()).btn_new->click();
-    EXPECT_EQ(static_cast<QSpinBox*>(page.rooms()->widgets.at(QStringLiteral("cap")))->maximum(), 500);
+    EXPECT_EQ(child<QSpinBox>(*page.rooms(), "cap")->maximum(), 500);
 }
 
 }  // namespace

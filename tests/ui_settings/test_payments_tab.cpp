@@ -37,10 +37,10 @@ class PaymentsTabTest : public SettingsScreenTest {
     static void save_mode(PaymentsTab& tab, const QString& code, const QString& fr, const QString& ar = {},
                           bool active = true) {
         auto* modes = payment_modes_view(tab).modes;
-        static_cast<QLineEdit*>(modes->widgets.at(QStringLiteral("code")))->setText(code);
-        static_cast<QLineEdit*>(modes->widgets.at(QStringLiteral("fr")))->setText(fr);
-        static_cast<QLineEdit*>(modes->widgets.at(QStringLiteral("ar")))->setText(ar);
-        static_cast<QCheckBox*>(modes->widgets.at(QStringLiteral("actif")))->setChecked(active);
+        child<QLineEdit>(*modes, "code")->setText(code);
+        child<QLineEdit>(*modes, "fr")->setText(fr);
+        child<QLineEdit>(*modes, "ar")->setText(ar);
+        child<QCheckBox>(*modes, "actif")->setChecked(active);
         ref_view(*modes).btn_save->click();
     }
     clock::FixedClock clock_{QDateTime(QDate(2025, 3, 14), QTime(10, 0))};
@@ -148,8 +148,8 @@ TEST_F(PaymentsTabTest, AModeWithoutArabicLabelOrWithdrawnStaysListed) {
     const auto v = payment_modes_view(tab);
     tab.refresh();
     v.modes->clear();
-    EXPECT_TRUE(static_cast<QCheckBox*>(v.modes->widgets.at(QStringLiteral("actif")))->isChecked());
-    EXPECT_FALSE(static_cast<QCheckBox*>(v.modes->widgets.at(QStringLiteral("ref")))->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(*v.modes, "actif")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(*v.modes, "ref")->isChecked());
     save_mode(tab, QStringLiteral("TPE"), QStringLiteral("Carte"), QString(), /*active=*/false);
     ASSERT_EQ(prompts.count(PromptKind::Warn), 0);
     for (const auto& r : rows(tab))

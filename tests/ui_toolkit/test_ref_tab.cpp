@@ -34,6 +34,7 @@ namespace {
 
 using namespace darsova;
 using namespace darsova::ui::components;
+using darsova::testing::child;
 using darsova::testing::LogCapture;
 using darsova::testing::ref_view;
 using models::Quartier;
@@ -107,9 +108,7 @@ class ToolkitRefTab : public darsova::testing::DatabaseTest {
         DatabaseTest::TearDown();
     }
 
-    QLineEdit* text(const char* key) {
-        return static_cast<QLineEdit*>(tab->widgets.at(QString::fromUtf8(key)));
-    }
+    QLineEdit* text(const char* key) { return child<QLineEdit>(*tab, key); }
     std::int64_t id_of(const QString& name) {
         return read([&](db::Session& s) {
             return s.scalar<long long>("SELECT id FROM \"QUARTIERS\" WHERE nom_fr = ?", name).value_or(0);
@@ -122,7 +121,7 @@ class ToolkitRefTab : public darsova::testing::DatabaseTest {
         ref_view(*tab).btn_new->click();
         text("nom_fr")->setText(name);
         text("nom_ar")->setText(name);
-        static_cast<AmountField*>(tab->widgets.at(QStringLiteral("tarif_transport")))
+        child<AmountField>(*tab, "tarif_transport")
             ->set_amount(Money::of(Decimal::from_string(fee.toStdString())));
     }
 
@@ -135,7 +134,7 @@ TEST_F(ToolkitRefTab, StartsOnANewRowWithTheTableLoaded) {
     EXPECT_EQ(ref_view(*tab).table->model->rowCount(), 2);
     EXPECT_FALSE(tab->current_id.has_value());
     EXPECT_EQ(text("nom_fr")->text(), QString());
-    EXPECT_TRUE(static_cast<QCheckBox*>(tab->widgets.at(QStringLiteral("actif")))->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(*tab, "actif")->isChecked());
     auto* form = tab->findChild<QFormLayout*>();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(static_cast<QLabel*>(form->itemAt(0, QFormLayout::LabelRole)->widget())->text(),
@@ -170,7 +169,7 @@ TEST_F(ToolkitRefTab, SavingANewRowStoresItSelectsItAndBindsTheForm) {
 TEST_F(ToolkitRefTab, AnAmountTypedTheFrenchWayIsStoredExactly) {
     ref_view(*tab).btn_new->click();
     text("nom_fr")->setText(QStringLiteral("Souissi"));
-    auto* fee = qobject_cast<AmountField*>(tab->widgets.at(QStringLiteral("tarif_transport")));
+    auto* fee = child<AmountField>(*tab, "tarif_transport");
     ASSERT_NE(fee, nullptr);
     fee->selectAll();
     for (const QChar c : QStringLiteral("1\u00a0250,5")) {
@@ -210,8 +209,7 @@ TEST_F(ToolkitRefTab, ABusinessRefusalIsAWarningWithoutLogLineAndTheFormKeepsThe
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_EQ(stored().size(), 2u);
     EXPECT_FALSE(tab->current_id.has_value());
-    EXPECT_EQ(static_cast<AmountField*>(tab->widgets.at(QStringLiteral("tarif_transport")))->money(),
-              Money::of(Decimal(80)));
+    EXPECT_EQ(child<AmountField>(*tab, "tarif_transport")->money(), Money::of(Decimal(80)));
 }
 
 TEST_F(ToolkitRefTab, AConstraintFailureIsLoggedOnceAndStoresNothing) {
@@ -370,7 +368,7 @@ TEST_F(ToolkitRefTabKinds, EachKindShowsItsDefaultAndGivesItsValue) {
 // usual range back.
 TEST_F(ToolkitRefTabKinds, AStoredNumberBeyondTheRangeIsKeptAsItIs) {
     auto tab = make({{"places", "Places", "int", false, {}, 1, 500}});
-    auto* box = static_cast<QSpinBox*>(tab->widgets.at(QStringLiteral("places")));
+    auto* box = child<QSpinBox>(*tab, "places");
     ref_view(*tab).table->select_id(2);
     EXPECT_EQ(box->value(), 650);
     EXPECT_EQ(tab->data()["places"], QVariant(650));
@@ -405,7 +403,7 @@ TEST_F(ToolkitRefTabKinds, WithoutTheRightToEditOnlyTheButtonsAreDisabled) {
     auto tab = make({{"places", "Places", "int"}}, false, {extra});
     EXPECT_FALSE(ref_view(*tab).btn_new->isEnabled());
     EXPECT_FALSE(ref_view(*tab).btn_save->isEnabled());
-    EXPECT_TRUE(tab->widgets.at(QStringLiteral("places"))->isEnabled());
+    EXPECT_TRUE(child<QWidget>(*tab, "places")->isEnabled());
     EXPECT_TRUE(extra->isEnabled());
     EXPECT_TRUE(tab->isAncestorOf(extra));
 }

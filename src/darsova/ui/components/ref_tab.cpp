@@ -50,6 +50,7 @@ RefTab::RefTab(AppContext& context, const QStringList& columns, std::vector<Fiel
     auto* form = new QFormLayout;
     for (const auto& field : fields) {
         QWidget* w = _make_widget(field);
+        w->setObjectName(field.key);
         widgets[field.key] = w;
         form->addRow(field.required ? required_label(field.label) : field.label, w);
     }

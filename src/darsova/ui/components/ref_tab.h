@@ -91,13 +91,13 @@ class RefTab : public QWidget, public Page {
     Save save_fn;
     // The row the form is bound to; none while it holds a new row.
     std::optional<std::int64_t> current_id;
-    std::map<QString, QWidget*> widgets;
 
   private:
     // Tests find the widgets by their names, under the tab (a page may hold several tabs).
-    DataTable* table = nullptr;       // "ref_table"
-    QPushButton* btn_new = nullptr;   // "ref_new"
-    QPushButton* btn_save = nullptr;  // "Primary" (the theme's), own name "ref_save"
+    std::map<QString, QWidget*> widgets;  // each input by its field's key, and named after it
+    DataTable* table = nullptr;           // "ref_table"
+    QPushButton* btn_new = nullptr;       // "ref_new"
+    QPushButton* btn_save = nullptr;      // "Primary" (the theme's), own name "ref_save"
 
     QWidget* _make_widget(const Field& field);
     void _set(const Field& field, const QVariant& value);
