@@ -89,12 +89,12 @@ TEST_F(ReceiptTest, TheCollectedPaymentsReceiptIsPreviewedCopiedAndPrinted) {
         shown_size = preview->size();
         screen = ui::components::zone_utile(preview).size() - QSize(0, ui::components::TITLE_BAR);
         title = preview->windowTitle();
-        shown_path = preview->pdf_path;
-        pages = preview->view->document()->pageCount();
+        shown_path = preview->pdf_path();
+        pages = child<QPdfView>(*preview, "receipt_view")->document()->pageCount();
         prompts.answer_file(copy);
-        preview->btn_save->click();
+        child<QPushButton>(*preview, "receipt_save")->click();
         prompts.answer_print_to(printed);
-        preview->btn_print->click();
+        child<QPushButton>(*preview, "receipt_print")->click();
         preview->reject();
     });
     collect_500(tab);
@@ -181,10 +181,10 @@ TEST_F(ReceiptTest, WithoutTheRightToSeeFinancesThePaymentIsRecordedAndNoPreview
 TEST_F(ReceiptTest, APaymentThatCannotBeReadIsNamedByItsIdentifier) {
     auto c = ctx(every_permission());
     ReceiptPreviewDialog preview(c, 9999);
-    EXPECT_FALSE(preview.ready);
-    EXPECT_EQ(preview.num, QStringLiteral("9999"));
+    EXPECT_FALSE(preview.ready());
+    EXPECT_EQ(preview.number(), QStringLiteral("9999"));
     EXPECT_EQ(preview.windowTitle(), tr("receipt_preview.title", {{"n", "9999"}}));
-    EXPECT_EQ(preview.btn_print, nullptr);
+    EXPECT_TRUE(ui::components::children_named<QPushButton>(preview, "receipt_print").isEmpty());
     EXPECT_TRUE(receipt_files().isEmpty());
 }
 
@@ -193,17 +193,17 @@ TEST_F(ReceiptTest, ThePrintDialogOpensOnA5AndACancelOrAFailedCopyChangesNothing
     const auto paid = pay("100", by_student(sara));
     reports::pdf_base::set_paper(QStringLiteral("A5"));
     ReceiptPreviewDialog preview(c, paid.id);
-    ASSERT_TRUE(preview.ready);
+    ASSERT_TRUE(preview.ready());
 
     prompts.answer_print(false);
-    preview.btn_print->click();
+    child<QPushButton>(preview, "receipt_print")->click();
     EXPECT_EQ(prompts.calls(PromptKind::Print)[0].extra, QStringLiteral("A5"));
 
     prompts.answer_file(std::nullopt);
-    preview.btn_save->click();
+    child<QPushButton>(preview, "receipt_save")->click();
     const QString nowhere = data_->path() + QStringLiteral("/no/such/folder/recu.pdf");
     prompts.answer_file(nowhere);
-    preview.btn_save->click();
+    child<QPushButton>(preview, "receipt_save")->click();
     ASSERT_EQ(prompts.count(PromptKind::Warn), 1);  // the file system's own words
     EXPECT_FALSE(prompts.texts(PromptKind::Warn)[0].isEmpty());
     EXPECT_EQ(prompts.count(PromptKind::Info), 0);
@@ -216,7 +216,7 @@ TEST_F(ReceiptTest, ACopyOnAFullDiskSaysWhichFolderThenIsMadeOnceThereIsRoom) {
     auto c = ctx(every_permission());
     const auto paid = pay("100", by_student(sara));
     ReceiptPreviewDialog preview(c, paid.id);
-    ASSERT_TRUE(preview.ready);
+    ASSERT_TRUE(preview.ready());
     const QString folder = data_->path() + QStringLiteral("/cle");
     SmallDisk disk(folder, 64);
     if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system here";
@@ -224,7 +224,7 @@ TEST_F(ReceiptTest, ACopyOnAFullDiskSaysWhichFolderThenIsMadeOnceThereIsRoom) {
     const QString copy = folder + QStringLiteral("/recu.pdf");
 
     prompts.answer_file(copy);
-    preview.btn_save->click();
+    child<QPushButton>(preview, "receipt_save")->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn).join(u'|').toStdString(),
               tr("errors.disk_full", {{"path", folder}}).toStdString());
     EXPECT_EQ(prompts.count(PromptKind::Info), 0);
@@ -233,9 +233,9 @@ TEST_F(ReceiptTest, ACopyOnAFullDiskSaysWhichFolderThenIsMadeOnceThereIsRoom) {
 
     ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/.plein")));
     prompts.answer_file(copy);
-    preview.btn_save->click();
+    child<QPushButton>(preview, "receipt_save")->click();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
-    EXPECT_EQ(bytes(copy), bytes(preview.pdf_path));
+    EXPECT_EQ(bytes(copy), bytes(preview.pdf_path()));
     EXPECT_EQ(entries(), QStringList{QStringLiteral("recu.pdf")});
 }
 

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
@@ -23,12 +24,14 @@
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "support/screens/named_child.h"
 #include "toolkit_support.h"
 
 namespace {
 
 using namespace darsova;
 using namespace darsova::ui::components;
+using darsova::testing::child;
 using darsova::testing::settle;
 using darsova::testing::when_modal;
 
@@ -111,11 +114,14 @@ TEST(ToolkitQtPrompts, TheReasonQuestionIsWideEnoughAndItsButtonsSayWhichWayThey
         ASSERT_TRUE(d);
         width = d->width();
         title_width = d->fontMetrics().horizontalAdvance(d->windowTitle());
-        subject_whole = d->subject->height() >= d->subject->heightForWidth(d->subject->width());
-        EXPECT_EQ(d->accept_button->text(), request.accept);
-        EXPECT_EQ(d->keep_button->text(), request.keep);
-        d->field->setText(QStringLiteral("Chèque refusé"));
-        d->accept_button->click();
+        auto* subject = child<QLabel>(*d, "reason_subject");
+        auto* accept_button = child<QPushButton>(*d, "reason_accept");
+        auto* keep_button = child<QPushButton>(*d, "reason_keep");
+        subject_whole = subject->height() >= subject->heightForWidth(subject->width());
+        EXPECT_EQ(accept_button->text(), request.accept);
+        EXPECT_EQ(keep_button->text(), request.keep);
+        child<QLineEdit>(*d, "reason")->setText(QStringLiteral("Chèque refusé"));
+        accept_button->click();
     });
     EXPECT_EQ(real.ask_reason(&parent, request), QStringLiteral("Chèque refusé"));
     EXPECT_GE(width, 2 * title_width) << "the title bar has room for its text";
@@ -125,8 +131,8 @@ TEST(ToolkitQtPrompts, TheReasonQuestionIsWideEnoughAndItsButtonsSayWhichWayThey
     when_modal([&](QWidget* dialog) {
         auto* d = qobject_cast<ReasonDialog*>(dialog);
         ASSERT_TRUE(d);
-        d->field->setText(QStringLiteral("typed, then kept"));
-        d->keep_button->click();
+        child<QLineEdit>(*d, "reason")->setText(QStringLiteral("typed, then kept"));
+        child<QPushButton>(*d, "reason_keep")->click();
     });
     EXPECT_EQ(real.ask_reason(&parent, request), std::nullopt);
 }
@@ -142,10 +148,11 @@ TEST(ToolkitQtPrompts, ALongMessageAndItsPathWrapInsideABoxThatFitsTheScreen) {
     const QRect screen = ui::components::zone_utile(&box);
     EXPECT_LE(box.width(), screen.width());
     EXPECT_LE(box.height(), screen.height());
-    EXPECT_LE(box.label->width(), screen.width() / 2);
-    EXPECT_GE(box.label->height(), box.label->heightForWidth(box.label->width()));  // nothing cut
-    EXPECT_GE(box.label->height(), 3 * box.label->fontMetrics().height());          // it wraps
-    EXPECT_EQ(QString(box.label->text()).remove(QChar(0x200B)), text);
+    auto* label = child<QLabel>(box, "message_text");
+    EXPECT_LE(label->width(), screen.width() / 2);
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));  // nothing cut
+    EXPECT_GE(label->height(), 3 * label->fontMetrics().height());      // it wraps
+    EXPECT_EQ(QString(label->text()).remove(QChar(0x200B)), text);
 }
 
 TEST(ToolkitQtPrompts, OnlyALongWordBreaksAfterItsSeparators) {

@@ -26,10 +26,9 @@ class MessageBox : public QDialog {
     int ask();
     QMessageBox::Icon icon() const { return icon_; }
 
-    QLabel* label = nullptr;
-    QList<QPushButton*> buttons;
-
   private:
+    QLabel* label = nullptr;  // "message_text"
+    QList<QPushButton*> buttons;
     QMessageBox::Icon icon_;
     int clicked_ = -1;
 };

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
 
 namespace darsova::ui::components {
@@ -34,7 +35,9 @@ ReasonDialog::ReasonDialog(QWidget* parent, const ReasonRequest& request) : QDia
     layout->addStretch(1);
     accept_button = new QPushButton(request.accept);
     accept_button->setObjectName(QStringLiteral("Danger"));
+    own_name(accept_button, "reason_accept");
     keep_button = new QPushButton(request.keep);
+    keep_button->setObjectName(QStringLiteral("reason_keep"));
     // Enter in the field never undoes anything by itself.
     for (auto* b : {accept_button, keep_button}) b->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;

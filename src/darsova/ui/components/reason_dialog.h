@@ -27,10 +27,12 @@ class ReasonDialog : public QDialog {
     ReasonDialog(QWidget* parent, const ReasonRequest& request);
     QString reason() const;
 
-    QLabel* subject = nullptr;
-    QLineEdit* field = nullptr;
-    QPushButton* accept_button = nullptr;
-    QPushButton* keep_button = nullptr;
+  private:
+    // Tests find the widgets by their names.
+    QLabel* subject = nullptr;             // "reason_subject"
+    QLineEdit* field = nullptr;            // "reason"
+    QPushButton* accept_button = nullptr;  // "Danger" (the theme's), own name "reason_accept"
+    QPushButton* keep_button = nullptr;    // "reason_keep"
 };
 
 }  // namespace darsova::ui::components

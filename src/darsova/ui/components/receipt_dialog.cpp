@@ -71,13 +71,13 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(AppContext& context, std::int64_t id,
     fit_dialog(this, 780, 880);
     setMinimumSize(560, 500);
 
-    pdf_path = fr::receipt_path(num);
-    // The file appears at pdf_path only once this transaction has committed.
-    ready = run_service(this, [&](db::Session& s) {
-                BusyCursor busy;
-                return fr::receipt_pdf(s, payment_id, pdf_path, ctx.actor);
-            }).has_value();
-    if (!ready) return;
+    pdf_path_ = fr::receipt_path(num);
+    // The file appears at pdf_path_ only once this transaction has committed.
+    ready_ = run_service(this, [&](db::Session& s) {
+                 BusyCursor busy;
+                 return fr::receipt_pdf(s, payment_id, pdf_path_, ctx.actor);
+             }).has_value();
+    if (!ready_) return;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);
@@ -108,8 +108,9 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(AppContext& context, std::int64_t id,
     layout->addLayout(header);
 
     doc = new QPdfDocument(this);
-    doc->load(pdf_path);  // an unreadable preview leaves the view empty; the buttons still work
+    doc->load(pdf_path_);  // an unreadable preview leaves the view empty; the buttons still work
     view = new QPdfView(this);
+    view->setObjectName(QStringLiteral("receipt_view"));
     view->setDocument(doc);
     view->setPageMode(QPdfView::PageMode::SinglePage);
     view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
@@ -124,7 +125,7 @@ void ReceiptPreviewDialog::save_copy() {
     const auto path =
         ask_save_path(this, i18n::tr("receipt_preview.save"), fr::receipt_file_name(num), DocumentType::Pdf);
     if (!path) return;
-    if (const auto failure = copy_file(pdf_path, *path)) {
+    if (const auto failure = copy_file(pdf_path_, *path)) {
         prompts().warn(this, *failure);
         return;
     }

@@ -24,23 +24,30 @@ class ReceiptPreviewDialog : public QDialog {
   public:
     ReceiptPreviewDialog(AppContext& ctx, std::int64_t payment_id, QWidget* parent = nullptr);
 
-    AppContext& ctx;
-    std::int64_t payment_id;
+    // Whether the preview was built (the window is worth showing).
+    bool ready() const { return ready_; }
     // The receipt number; the payment's identifier when the number cannot be read.
-    QString num;
-    QString pdf_path;
-    bool ready = false;
-    // Made only when ready.
-    QPushButton* btn_save = nullptr;
-    QPushButton* btn_print = nullptr;
-    QPdfDocument* doc = nullptr;
-    QPdfView* view = nullptr;
+    const QString& number() const { return num; }
+    // The preview file.
+    const QString& pdf_path() const { return pdf_path_; }
 
   public slots:
     // Copies the preview file, byte for byte, to a file the user chooses.
     void save_copy();
     // Prints the HTML receipt on the printer and page chosen in the print dialog.
     void print_receipt();
+
+  private:
+    AppContext& ctx;
+    std::int64_t payment_id;
+    QString num;
+    QString pdf_path_;
+    bool ready_ = false;
+    // Made only when ready; tests find the widgets by their names.
+    QPushButton* btn_save = nullptr;   // "receipt_save"
+    QPushButton* btn_print = nullptr;  // "receipt_print"
+    QPdfDocument* doc = nullptr;
+    QPdfView* view = nullptr;  // "receipt_view"
 };
 
 // The page size the receipt is printed on: A5 when the documents are on A5, else A4.

@@ -517,7 +517,7 @@ void CashTab::collect() {
         // Built in its own transaction, once the payment is committed; a failed build is said by
         // the preview itself and the payment stays recorded.
         components::ReceiptPreviewDialog preview(ctx, *paid, this);
-        if (preview.ready) preview.exec();
+        if (preview.ready()) preview.exec();
         return;
     }
     const auto number =
