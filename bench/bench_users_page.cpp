@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <QTabWidget>
 #include <chrono>
 #include <exception>
 #include <iterator>
@@ -27,6 +28,7 @@
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
 #include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/users/audit_tab.h"
@@ -73,8 +75,9 @@ OpenedAudit open_audit(bool year) {
     const QString key = QStringLiteral("users");
     navigate_ms(*out.window, key);
     auto* page = dynamic_cast<UsersPage*>(out.window->pages.at(key));
-    if (!page || !page->audit_tab) throw std::runtime_error("no audit tab");
-    bring_tab_to_front(*out.window, page->tabs, page->audit_tab);
+    if (!page) throw std::runtime_error("no users page");
+    bring_tab_to_front(*out.window, named_widget<QTabWidget>(*page, "users_tabs"),
+                       named_widget<ui::components::LazyTab>(*page, "users_tab_audit"));
     out.tab = std::make_unique<AuditFilters>(*page->audit());
     const auto first = db::session_scope(db::Read, [](db::Session& s) {
         return s.scalar<QString>("SELECT MIN(horodatage) FROM JOURNAL_AUDIT").value_or(QString());

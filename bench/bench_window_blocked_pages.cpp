@@ -50,6 +50,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/documents/documents_page.h"
@@ -334,8 +335,8 @@ void BM_AuditSearch(benchmark::State& state) {
     try {
         grow_journal_to_a_year();
         auto* page = open_page<ui::users::UsersPage>(w, QStringLiteral("users"));
-        if (!page->audit_tab) throw std::runtime_error("no audit tab");
-        bring_tab_to_front(*w, page->tabs, page->audit_tab);
+        bring_tab_to_front(*w, named_widget<QTabWidget>(*page, "users_tabs"),
+                           named_widget<ui::components::LazyTab>(*page, "users_tab_audit"));
         const ui::users::AuditTab& tab = *page->audit();
         const auto first = db::session_scope(db::Read, [](db::Session& s) {
             return s.scalar<QString>("SELECT MIN(horodatage) FROM JOURNAL_AUDIT").value_or(QString());

@@ -1,7 +1,10 @@
 // The users page: its tabs follow the actor's rights, and only the tab in front is read.
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
+
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/users/audit_tab.h"
 #include "darsova/ui/modules/users/roles_tab.h"
@@ -16,14 +19,17 @@
 namespace darsova::testing::users_ui {
 namespace {
 
+using ui::components::LazyTab;
 using ui::components::ScriptedPrompts;
 using ui::users::UsersPage;
 
 class UsersPageTest : public UsersScreenTest {
   protected:
+    static QTabWidget* tabs(const UsersPage& page) { return child<QTabWidget>(page, "users_tabs"); }
+    static LazyTab* tab(const UsersPage& page, const char* name) { return child<LazyTab>(page, name); }
     static QStringList titles(const UsersPage& page) {
         QStringList out;
-        for (int i = 0; i < page.tabs->count(); ++i) out << page.tabs->tabText(i);
+        for (int i = 0; i < tabs(page)->count(); ++i) out << tabs(page)->tabText(i);
         return out;
     }
 };
@@ -35,7 +41,7 @@ TEST_F(UsersPageTest, TheAuditTabExistsOnlyForThoseWhoMayReadTheJournal) {
     EXPECT_EQ(titles(page), i18n::tr_all({"users.tab_users", "users.tab_roles"}));
     EXPECT_EQ(page.audit(), nullptr);
     page.refresh();
-    page.tabs->setCurrentIndex(1);
+    tabs(page)->setCurrentIndex(1);
     EXPECT_FALSE(page.findChild<ui::users::AuditTab*>());
 
     auto with = context(every_permission());
@@ -51,20 +57,20 @@ TEST_F(UsersPageTest, OnlyTheTabInFrontIsRead) {
     auto ctx = context(every_permission());
     std::unique_ptr<UsersPage> page;
     EXPECT_EQ(statements_run([&] { page = std::make_unique<UsersPage>(ctx); }), 0);
-    EXPECT_FALSE(page->roles_tab->built());
+    EXPECT_FALSE(tab(*page, "users_tab_roles")->built());
     page->refresh();
     EXPECT_FALSE(users_view(*page->users()).table->rows_for_export().second.empty());
-    EXPECT_FALSE(page->roles_tab->built());
-    EXPECT_FALSE(page->audit_tab->built());
+    EXPECT_FALSE(tab(*page, "users_tab_roles")->built());
+    EXPECT_FALSE(tab(*page, "users_tab_audit")->built());
 
-    page->tabs->setCurrentIndex(1);
+    tabs(*page)->setCurrentIndex(1);
     EXPECT_FALSE(roles_view(*page->roles()).table->rows_for_export().second.empty());
     add_user(QStringLiteral("Nouvelle"), QStringLiteral("nouvelle"), QStringLiteral("SECRETARIAT"));
     const auto before = users_view(*page->users()).table->rows_for_export().second.size();
-    page->tabs->setCurrentIndex(2);
-    EXPECT_TRUE(page->audit_tab->built());
+    tabs(*page)->setCurrentIndex(2);
+    EXPECT_TRUE(tab(*page, "users_tab_audit")->built());
     EXPECT_EQ(users_view(*page->users()).table->rows_for_export().second.size(), before);
-    page->tabs->setCurrentIndex(0);
+    tabs(*page)->setCurrentIndex(0);
     EXPECT_EQ(users_view(*page->users()).table->rows_for_export().second.size(), before + 1);
     EXPECT_TRUE(prompts.calls().empty());
 }

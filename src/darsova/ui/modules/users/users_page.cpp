@@ -18,13 +18,16 @@ UsersPage::UsersPage(components::AppContext& context, QWidget* parent) : QWidget
     tabs = components::named(new QTabWidget, "users_tabs");
 
     using components::LazyTab;
-    users_tab = new LazyTab([this](QWidget* holder) { return new UsersTab(ctx, holder); });
-    roles_tab = new LazyTab([this](QWidget* holder) { return new RolesTab(ctx, holder); });
+    users_tab = components::named(new LazyTab([this](QWidget* holder) { return new UsersTab(ctx, holder); }),
+                                  "users_tab_users");
+    roles_tab = components::named(new LazyTab([this](QWidget* holder) { return new RolesTab(ctx, holder); }),
+                                  "users_tab_roles");
     tabs->addTab(users_tab, i18n::tr("users.tab_users"));
     tabs->addTab(roles_tab, i18n::tr("users.tab_roles"));
     // Without the right the journal's tab does not exist, so nothing of it is ever read.
     if (ctx.actor.can(perm::AUDIT_VOIR)) {
-        audit_tab = new LazyTab([this](QWidget* holder) { return new AuditTab(ctx, holder); });
+        audit_tab = components::named(
+            new LazyTab([this](QWidget* holder) { return new AuditTab(ctx, holder); }), "users_tab_audit");
         tabs->addTab(audit_tab, i18n::tr("users.tab_audit"));
     }
 

@@ -28,11 +28,13 @@ class UsersPage : public QWidget, public Page {
     RolesTab* roles();
     AuditTab* audit();
 
+  private:
+    // Tests and benchmarks find the widgets by their names.
     components::AppContext& ctx;
-    QTabWidget* tabs = nullptr;
-    components::LazyTab* users_tab = nullptr;
-    components::LazyTab* roles_tab = nullptr;
-    components::LazyTab* audit_tab = nullptr;  // none without "audit.voir"
+    QTabWidget* tabs = nullptr;                // "users_tabs"
+    components::LazyTab* users_tab = nullptr;  // "users_tab_users"
+    components::LazyTab* roles_tab = nullptr;  // "users_tab_roles"
+    components::LazyTab* audit_tab = nullptr;  // "users_tab_audit"; none without "audit.voir"
 };
 
 }  // namespace darsova::ui::users
