@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -73,7 +74,7 @@ std::pair<std::unique_ptr<ui::MainWindow>, CashTab*> open_cash_desk() {
     auto* page = dynamic_cast<ui::finance::FinancePage*>(w->pages.at(key));
     if (!page) throw std::runtime_error("unexpected page class");
     CashTab* tab = page->cash();
-    bring_tab_to_front(*w, page->tabs, tab);
+    bring_tab_to_front(*w, named_widget<QTabWidget>(*page, "finance_tabs"), tab);
     return {std::move(w), tab};
 }
 

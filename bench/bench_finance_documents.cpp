@@ -22,6 +22,7 @@
 
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <chrono>
 #include <exception>
@@ -338,7 +339,7 @@ void finance_tab_reload(benchmark::State& state, Tab* (ui::finance::FinancePage:
         auto* page = dynamic_cast<ui::finance::FinancePage*>(w->pages.at(key));
         if (!page) throw std::runtime_error("unexpected page class");
         Tab* tab = (page->*make)();
-        bring_tab_to_front(*w, page->tabs, tab);
+        bring_tab_to_front(*w, named_widget<QTabWidget>(*page, "finance_tabs"), tab);
         prepare(*tab);
         for (auto _ : state) {
             const auto started = std::chrono::steady_clock::now();

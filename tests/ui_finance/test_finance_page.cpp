@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableView>
 
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/rtl_scroll.h"
 #include "darsova/ui/language.h"
 #include "darsova/ui/modules/finance/cash_tab.h"
@@ -26,31 +28,49 @@ using i18n::tr;
 using ui::finance::FinancePage;
 using ui::finance::PayerRef;
 
+using ui::components::LazyTab;
+
 class FinancePageTest : public FinanceScreenTest {};
+
+// The page's tab widget and its tabs, found by name (the page keeps them to itself).
+struct FinanceView {
+    explicit FinanceView(const FinancePage& page)
+        : tabs(child<QTabWidget>(page, "finance_tabs")),
+          cash_tab(child<LazyTab>(page, "finance_tab_cash")),
+          payments_tab(child<LazyTab>(page, "finance_tab_payments")),
+          unpaid_tab(child<LazyTab>(page, "finance_tab_unpaid")),
+          receipts_tab(child<LazyTab>(page, "finance_tab_receipts")) {}
+    QTabWidget* tabs;
+    LazyTab* cash_tab;
+    LazyTab* payments_tab;
+    LazyTab* unpaid_tab;
+    LazyTab* receipts_tab;
+};
 
 TEST_F(FinancePageTest, FourTabsWithTheCashDeskCurrent) {
     auto c = ctx(billing::kMoneyPermissions);
     FinancePage page(c);
-    for (const auto* tab : {page.cash_tab, page.payments_tab, page.unpaid_tab, page.receipts_tab})
+    const FinanceView view(page);
+    for (const auto* tab : {view.cash_tab, view.payments_tab, view.unpaid_tab, view.receipts_tab})
         EXPECT_FALSE(tab->built());
     page.refresh();
-    ASSERT_EQ(page.tabs->count(), 4);
-    EXPECT_EQ(page.tabs->tabText(0), tr("finance.tab_cash"));
-    EXPECT_EQ(page.tabs->tabText(1), tr("finance.tab_payments"));
-    EXPECT_EQ(page.tabs->tabText(2), tr("finance.tab_unpaid"));
-    EXPECT_EQ(page.tabs->tabText(3), tr("finance.tab_receipts"));
-    EXPECT_EQ(page.tabs->currentWidget(), page.cash_tab);
-    for (int i = 1; i < 4; ++i) EXPECT_TRUE(page.tabs->isTabEnabled(i)) << i;
+    ASSERT_EQ(view.tabs->count(), 4);
+    EXPECT_EQ(view.tabs->tabText(0), tr("finance.tab_cash"));
+    EXPECT_EQ(view.tabs->tabText(1), tr("finance.tab_payments"));
+    EXPECT_EQ(view.tabs->tabText(2), tr("finance.tab_unpaid"));
+    EXPECT_EQ(view.tabs->tabText(3), tr("finance.tab_receipts"));
+    EXPECT_EQ(view.tabs->currentWidget(), view.cash_tab);
+    for (int i = 1; i < 4; ++i) EXPECT_TRUE(view.tabs->isTabEnabled(i)) << i;
 
     // Built when first shown: the page opens with the cash desk alone built.
-    EXPECT_TRUE(page.cash_tab->built());
-    for (const auto* tab : {page.payments_tab, page.unpaid_tab, page.receipts_tab})
+    EXPECT_TRUE(view.cash_tab->built());
+    for (const auto* tab : {view.payments_tab, view.unpaid_tab, view.receipts_tab})
         EXPECT_FALSE(tab->built());
-    page.tabs->setCurrentWidget(page.unpaid_tab);
-    EXPECT_TRUE(page.unpaid_tab->built());
+    view.tabs->setCurrentWidget(view.unpaid_tab);
+    EXPECT_TRUE(view.unpaid_tab->built());
     ui::components::wait_for_background();
     EXPECT_EQ(unpaid(*page.unpaid()).table->model->rowCount(), 0);  // read, with nothing owed
-    EXPECT_FALSE(page.payments_tab->built());
+    EXPECT_FALSE(view.payments_tab->built());
 
     const auto factories = ui::page_factories();
     ASSERT_TRUE(factories.count(QStringLiteral("finance")));
@@ -66,6 +86,7 @@ TEST_F(FinancePageTest, RefreshReloadsTheCashDeskAndCollectForBringsAStudentTher
     due(omar, "2024-11", "70");
     auto c = ctx(billing::kMoneyPermissions);
     FinancePage page(c);
+    const FinanceView view(page);
     page.refresh();
     page.cash()->select_payer("E", sara);
     tick(*page.cash(), 0, true);
@@ -75,7 +96,7 @@ TEST_F(FinancePageTest, RefreshReloadsTheCashDeskAndCollectForBringsAStudentTher
 
     tick(*page.cash(), 0, true);
     page.collect_for("E", omar);
-    EXPECT_EQ(page.tabs->currentWidget(), page.cash_tab);
+    EXPECT_EQ(view.tabs->currentWidget(), view.cash_tab);
     EXPECT_EQ(PayerRef::from(desk(*page.cash()).payer->currentData())->id, omar);
     EXPECT_EQ(ticks(*page.cash()), (std::vector<bool>{false, false}));
     EXPECT_EQ(prompts.calls().size(), 0u);
@@ -102,7 +123,8 @@ TEST_F(FinancePageTest, InArabicATabBuiltOnItsFirstShowHasItsScrollBarOnTheRight
     ui::components::keep_scrollbars_right(&page);  // as the window does when it opens the page
     page.show();
     page.refresh();
-    page.tabs->setCurrentWidget(page.unpaid_tab);
+    const FinanceView view(page);
+    view.tabs->setCurrentWidget(view.unpaid_tab);
     ui::components::wait_for_background();
     settle();
     const QTableView* table = unpaid(*page.unpaid()).table->view;

@@ -26,6 +26,11 @@ FinancePage::FinancePage(components::AppContext& context, QWidget* parent) : QWi
             ctx, [this](const QString& kind, std::int64_t pid) { collect_for(kind, pid); }, holder);
     });
     receipts_tab = new LazyTab([this](QWidget* holder) { return new ReceiptsTab(ctx, holder); });
+    // Named after their titles' keys, as tests and benchmarks find them.
+    components::named(cash_tab, "finance_tab_cash");
+    components::named(payments_tab, "finance_tab_payments");
+    components::named(unpaid_tab, "finance_tab_unpaid");
+    components::named(receipts_tab, "finance_tab_receipts");
     tabs->addTab(cash_tab, i18n::tr("finance.tab_cash"));
     tabs->addTab(payments_tab, i18n::tr("finance.tab_payments"));
     tabs->addTab(unpaid_tab, i18n::tr("finance.tab_unpaid"));

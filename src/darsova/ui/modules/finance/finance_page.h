@@ -39,12 +39,14 @@ class FinancePage : public QWidget, public Page {
     UnpaidTab* unpaid();
     ReceiptsTab* receipts();
 
+  private:
+    // Tests and benchmarks find the widgets by their names.
     components::AppContext& ctx;
-    QTabWidget* tabs = nullptr;
-    components::LazyTab* cash_tab = nullptr;
-    components::LazyTab* payments_tab = nullptr;
-    components::LazyTab* unpaid_tab = nullptr;
-    components::LazyTab* receipts_tab = nullptr;
+    QTabWidget* tabs = nullptr;                   // "finance_tabs"
+    components::LazyTab* cash_tab = nullptr;      // "finance_tab_cash"
+    components::LazyTab* payments_tab = nullptr;  // "finance_tab_payments"
+    components::LazyTab* unpaid_tab = nullptr;    // "finance_tab_unpaid"
+    components::LazyTab* receipts_tab = nullptr;  // "finance_tab_receipts"
 };
 
 }  // namespace darsova::ui::finance
