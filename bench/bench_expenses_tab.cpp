@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QString>
+#include <QTabWidget>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/services/expenses/expenses.h"
 #include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/expenses/expenses_page.h"
@@ -127,9 +129,8 @@ void BM_StaffCostOverview(benchmark::State& state) {
     int rows = 0;
     try {
         auto opened = open_expenses_page();
-        QWidget* holder = opened.page->staff_costs;
-        if (!holder) throw std::runtime_error("no staff cost overview");
-        bring_tab_to_front(*opened.window, opened.page->tabs, holder);
+        bring_tab_to_front(*opened.window, named_widget<QTabWidget>(*opened.page, "expenses_tabs"),
+                           named_widget<ui::components::LazyTab>(*opened.page, "expenses_tab_costs"));
         ui::expenses::OverviewTab* tab = opened.page->staff_cost();
         // The whole active year: the oldest month in one combo, the newest in the other.
         auto* from = named_widget<QComboBox>(*tab, "overview_from");

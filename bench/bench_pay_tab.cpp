@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QTabWidget>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "darsova/services/teacher_pay/conventions.h"
 #include "darsova/services/teacher_pay/pay_months.h"
 #include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/expenses/expenses_page.h"
@@ -79,8 +81,9 @@ void BM_PayTabTeachersMonth(benchmark::State& state) {
         const QString key = QStringLiteral("expenses");
         navigate_ms(*w, key);
         auto* page = dynamic_cast<ui::expenses::ExpensesPage*>(w->pages.at(key));
-        if (!page || !page->teachers) throw std::runtime_error("no teachers' pay tab");
-        bring_tab_to_front(*w, page->tabs, page->teachers);
+        if (!page) throw std::runtime_error("unexpected page class");
+        bring_tab_to_front(*w, named_widget<QTabWidget>(*page, "expenses_tabs"),
+                           named_widget<ui::components::LazyTab>(*page, "payroll_tab_teachers"));
         ui::payroll::TeacherPayTab* tab = page->teacher_pay();
         auto* table = named_widget<ui::components::DataTable>(*tab, "payroll_summary");
         const auto first = table->model->rowCount() > 0 ? table->model->id(0) : QVariant();

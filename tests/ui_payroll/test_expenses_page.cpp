@@ -12,6 +12,7 @@
 #include "darsova/ui/modules/payroll/staff_pay_tab.h"
 #include "darsova/ui/modules/payroll/teacher_pay_tab.h"
 #include "darsova/ui/page_registry.h"
+#include "expenses_page_view.h"
 #include "pay_tab_view.h"
 #include "payroll_support.h"
 #include "support/actors.h"
@@ -27,13 +28,15 @@ class ExpensesPageTest : public PayrollScreenTest {
   protected:
     static QStringList titles(const ExpensesPage& page) {
         QStringList out;
-        for (int i = 0; i < page.tabs->count(); ++i) out << page.tabs->tabText(i);
+        const auto* tabs = expenses_page_view(page).tabs;
+        for (int i = 0; i < tabs->count(); ++i) out << tabs->tabText(i);
         return out;
     }
     static QStringList shown(const ExpensesPage& page) {
         QStringList out;
-        for (int i = 0; i < page.tabs->count(); ++i)
-            if (page.tabs->isTabVisible(i)) out << page.tabs->tabText(i);
+        const auto* tabs = expenses_page_view(page).tabs;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i)) out << tabs->tabText(i);
         return out;
     }
     static QStringList tr_all(std::initializer_list<const char*> keys) {
@@ -69,9 +72,10 @@ TEST_F(ExpensesPageTest, TabsStandInOrderAndThePayTabsFollowTheirPermissions) {
         auto ctx = context(every_permission_but(c.left_out));
         ExpensesPage page(ctx);
         EXPECT_EQ(titles(page), c.expected);
-        EXPECT_EQ(page.teachers != nullptr, !c.left_out.count(QStringLiteral("paie_enseignants.voir")));
-        EXPECT_EQ(page.drivers != nullptr, !c.left_out.count(QStringLiteral("paie_chauffeurs.voir")));
-        EXPECT_EQ(page.staff_costs != nullptr, c.left_out.size() < 2);
+        const auto view = expenses_page_view(page);
+        EXPECT_EQ(view.teachers != nullptr, !c.left_out.count(QStringLiteral("paie_enseignants.voir")));
+        EXPECT_EQ(view.drivers != nullptr, !c.left_out.count(QStringLiteral("paie_chauffeurs.voir")));
+        EXPECT_EQ(view.staff_costs != nullptr, c.left_out.size() < 2);
     }
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
@@ -79,17 +83,18 @@ TEST_F(ExpensesPageTest, TabsStandInOrderAndThePayTabsFollowTheirPermissions) {
 TEST_F(ExpensesPageTest, EveryTabIsBuiltAndEnabled) {
     auto ctx = context(every_permission());
     ExpensesPage page(ctx);
-    std::vector<QWidget*> built = {page.expenses, page.staff_costs, page.teachers, page.drivers};
-    for (const auto& [code, tab] : page.staff_tabs) {
+    const auto view = expenses_page_view(page);
+    std::vector<QWidget*> built = {view.expenses, view.staff_costs, view.teachers, view.drivers};
+    for (const auto& [code, tab] : view.staff_tabs) {
         EXPECT_EQ(page.staff_pay(code)->categorie, code);
         built.push_back(tab);
     }
     EXPECT_EQ(built.size(), 7u);
     for (QWidget* w : built) {
-        const int index = page.tabs->indexOf(w);
+        const int index = view.tabs->indexOf(w);
         ASSERT_GE(index, 0);
-        EXPECT_TRUE(page.tabs->isTabEnabled(index));
-        EXPECT_TRUE(page.tabs->tabToolTip(index).isEmpty());
+        EXPECT_TRUE(view.tabs->isTabEnabled(index));
+        EXPECT_TRUE(view.tabs->tabToolTip(index).isEmpty());
     }
 }
 
@@ -99,11 +104,12 @@ TEST_F(ExpensesPageTest, StaffTabsWithoutTheStaffPayRightAreDisabledAndNeverRead
     auto ctx = context(every_permission_but({QStringLiteral("paie_personnel.voir")}));
     ExpensesPage page(ctx);
     page.refresh();
-    ASSERT_EQ(page.staff_tabs.size(), 3u);
-    for (const auto& [code, tab] : page.staff_tabs) {
-        const int index = page.tabs->indexOf(tab);
-        EXPECT_TRUE(page.tabs->isTabVisible(index)) << code.toStdString();
-        EXPECT_FALSE(page.tabs->isTabEnabled(index)) << code.toStdString();
+    const auto view = expenses_page_view(page);
+    ASSERT_EQ(view.staff_tabs.size(), 3u);
+    for (const auto& [code, tab] : view.staff_tabs) {
+        const int index = view.tabs->indexOf(tab);
+        EXPECT_TRUE(view.tabs->isTabVisible(index)) << code.toStdString();
+        EXPECT_FALSE(view.tabs->isTabEnabled(index)) << code.toStdString();
         tab->refresh();
         EXPECT_EQ(pay_tab_view(*page.staff_pay(code)).table->model->rowCount(), 0);
     }

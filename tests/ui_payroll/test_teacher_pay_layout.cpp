@@ -10,6 +10,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/expenses/expenses_page.h"
 #include "darsova/ui/theme.h"
+#include "expenses_page_view.h"
 #include "pay_tab_view.h"
 #include "support/actors.h"
 #include "support/screens/screen_events.h"
@@ -34,10 +35,11 @@ TEST_F(TeacherTabTest, TheActionBarsStayInSightWithEveryButtonWholeOnALaptopAndA
         std::unique_ptr<QScrollArea> area(ui::components::scrollable(page));
         area->resize(viewport);
         area->show();
-        page->tabs->setCurrentWidget(page->teachers);  // the expense journal comes first
+        const auto view = expenses_page_view(*page);
+        view.tabs->setCurrentWidget(view.teachers);  // the expense journal comes first
         page->refresh();
         auto* tab = page->teacher_pay();
-        ASSERT_EQ(page->tabs->currentWidget(), page->teachers);
+        ASSERT_EQ(view.tabs->currentWidget(), view.teachers);
         pay_tab_view(*tab).table->select_id(prof);
         settle();
         ASSERT_TRUE(teacher_pay_view(*tab).validate_hours_btn->isVisible());

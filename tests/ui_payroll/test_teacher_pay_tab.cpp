@@ -12,6 +12,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/expenses/expenses_page.h"
 #include "darsova/ui/modules/payroll/teacher_pay_tab.h"
+#include "expenses_page_view.h"
 #include "pay_tab_view.h"
 #include "support/actors.h"
 #include "teacher_pay_view.h"
@@ -266,11 +267,12 @@ TEST_F(TeacherTabTest, ThePageReloadsTheTeachersTabOnlyWhileItIsOnScreen) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ui::expenses::ExpensesPage page(ctx);
-    ASSERT_EQ(page.tabs->currentWidget(), page.expenses);  // the expense journal comes first
+    const auto view = expenses_page_view(page);
+    ASSERT_EQ(view.tabs->currentWidget(), view.expenses);  // the expense journal comes first
     monthly(prof, "3000");
     page.refresh();
-    EXPECT_FALSE(page.teachers->built());        // not on screen: not even built
-    page.tabs->setCurrentWidget(page.teachers);  // brought to the front: built and read
+    EXPECT_FALSE(view.teachers->built());        // not on screen: not even built
+    view.tabs->setCurrentWidget(view.teachers);  // brought to the front: built and read
     EXPECT_EQ(rows(*pay_tab_view(*page.teacher_pay()).table).size(), 1u);
     monthly(teacher("Alami"), "2000");
     page.refresh();

@@ -38,17 +38,22 @@ ExpensesPage::ExpensesPage(components::AppContext& context, QWidget* parent) : Q
     setObjectName(QStringLiteral("Page"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(components::page_header(i18n::tr("nav.expenses")));
-    tabs = new QTabWidget;
+    tabs = components::named(new QTabWidget, "expenses_tabs");
+    // Each tab titled by its key and named after it: "payroll.tab_teachers" is "payroll_tab_teachers".
+    const auto add_tab = [this](QWidget* tab, const char* title) {
+        tab->setObjectName(QString::fromLatin1(title).replace(QLatin1Char('.'), QLatin1Char('_')));
+        return tabs->addTab(tab, i18n::tr(title));
+    };
 
     expenses =
         new components::LazyTab([this](QWidget* holder) { return new ExpensesTab(ctx, holder); }, tabs);
-    tabs->addTab(expenses, i18n::tr("expenses.tab_expenses"));
+    add_tab(expenses, "expenses.tab_expenses");
     // The overview shows teacher and driver pay and nothing else: without either right it would
     // be a tab of refusals.
     if (ctx.actor.can(perm::PAIE_ENSEIGNANTS_VOIR) || ctx.actor.can(perm::PAIE_CHAUFFEURS_VOIR)) {
         staff_costs =
             new components::LazyTab([this](QWidget* holder) { return new OverviewTab(ctx, holder); }, tabs);
-        tabs->addTab(staff_costs, i18n::tr("expenses.tab_costs"));
+        add_tab(staff_costs, "expenses.tab_costs");
     }
     // The staff tabs stand for every user, as the settings declare them; without the right to see
     // staff pay a tab is disabled, and it reads nothing.
@@ -60,17 +65,17 @@ ExpensesPage::ExpensesPage(components::AppContext& context, QWidget* parent) : Q
         auto* tab = new components::LazyTab(
             [this, code](QWidget* holder) { return new payroll::StaffPayTab(ctx, code, holder); }, tabs);
         staff_tabs.emplace(code, tab);
-        tabs->setTabEnabled(tabs->addTab(tab, i18n::tr(category.title)), staff_pay);
+        tabs->setTabEnabled(add_tab(tab, category.title), staff_pay);
     }
     if (ctx.actor.can(perm::PAIE_ENSEIGNANTS_VOIR)) {
         teachers = new components::LazyTab(
             [this](QWidget* holder) { return new payroll::TeacherPayTab(ctx, holder); }, tabs);
-        tabs->addTab(teachers, i18n::tr("payroll.tab_teachers"));
+        add_tab(teachers, "payroll.tab_teachers");
     }
     if (ctx.actor.can(perm::PAIE_CHAUFFEURS_VOIR)) {
         drivers = new components::LazyTab(
             [this](QWidget* holder) { return new payroll::DriverPayTab(ctx, holder); }, tabs);
-        tabs->addTab(drivers, i18n::tr("payroll.tab_drivers"));
+        add_tab(drivers, "payroll.tab_drivers");
     }
 
     // Until the settings are read (on the first show), the switched tabs stay hidden.

@@ -35,15 +35,6 @@ class ExpensesPage : public QWidget, public Page {
     // when it is a Page. Building the page reads nothing.
     void refresh() override;
 
-    components::AppContext& ctx;
-    QTabWidget* tabs = nullptr;
-    QWidget* expenses = nullptr;     // the journal's tab, always present
-    QWidget* staff_costs = nullptr;  // the overview's tab; none without teacher or driver pay rights
-    // Salaried-staff category code -> the tab of that category's pay.
-    std::map<QString, components::LazyTab*> staff_tabs;
-    components::LazyTab* teachers = nullptr;  // none without the right to see teacher pay
-    components::LazyTab* drivers = nullptr;   // none without the right to see driver pay
-
     // The tabs' content, built when needed (null for a tab the actor does not have).
     ExpensesTab* journal();
     OverviewTab* staff_cost();
@@ -55,6 +46,19 @@ class ExpensesPage : public QWidget, public Page {
     // exactly when the centre runs school transport; again each time the context announces the
     // feature switches saved. A failed read (shown) hides them. Hidden tabs stay built.
     void apply_staff_visibility();
+
+  private:
+    // Tests and benchmarks find the tabs by their names, those of their titles' keys
+    // ("expenses.tab_costs" is "expenses_tab_costs").
+    components::AppContext& ctx;
+    QTabWidget* tabs = nullptr;   // "expenses_tabs"
+    QWidget* expenses = nullptr;  // the journal's tab, always present
+    // The overview's tab; none without teacher or driver pay rights.
+    QWidget* staff_costs = nullptr;
+    // Salaried-staff category code -> the tab of that category's pay.
+    std::map<QString, components::LazyTab*> staff_tabs;
+    components::LazyTab* teachers = nullptr;  // none without the right to see teacher pay
+    components::LazyTab* drivers = nullptr;   // none without the right to see driver pay
 };
 
 }  // namespace darsova::ui::expenses
