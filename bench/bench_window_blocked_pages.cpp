@@ -194,29 +194,32 @@ void BM_DashboardFirstOpen(benchmark::State& state) {
 // The document of `key` chosen in the tree, its dates set to the whole school year; every list
 // keeps the page's first choice (the active year, the current month, any category).
 void choose_document(ui::documents::DocumentsPage& page, const QString& key) {
+    auto* tree = named_widget<QTreeWidget>(page, "documents_tree");
     QTreeWidgetItem* found = nullptr;
-    for (int i = 0; i < page.tree->topLevelItemCount() && !found; ++i)
-        for (int j = 0; j < page.tree->topLevelItem(i)->childCount(); ++j)
-            if (page.tree->topLevelItem(i)->child(j)->data(0, Qt::UserRole).toString() == key)
-                found = page.tree->topLevelItem(i)->child(j);
+    for (int i = 0; i < tree->topLevelItemCount() && !found; ++i)
+        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+            if (tree->topLevelItem(i)->child(j)->data(0, Qt::UserRole).toString() == key)
+                found = tree->topLevelItem(i)->child(j);
     if (!found) throw std::runtime_error("the print centre offers no " + key.toStdString());
-    page.tree->setCurrentItem(found);
-    for (const auto& [name, input] : page.inputs)
-        if (auto* date = qobject_cast<QDateEdit*>(input))
-            date->setDate(name == QLatin1String("start") ? kYearStart : kYearEnd);
+    tree->setCurrentItem(found);
+    // The parameters' fields, each named after its key ("documents_start").
+    const auto* form = named_widget<QWidget>(page, "documents_form");
+    for (auto* date : form->findChildren<QDateEdit*>(QString(), Qt::FindDirectChildrenOnly))
+        date->setDate(date->objectName() == QLatin1String("documents_start") ? kYearStart : kYearEnd);
 }
 
 void print_centre(benchmark::State& state, const char* label, const char* key) {
     std::unique_ptr<ui::MainWindow> w;
-    ui::documents::DocumentsPage* page = nullptr;
+    QPushButton* pdf = nullptr;
     try {
-        page = open_page<ui::documents::DocumentsPage>(w, QStringLiteral("documents"));
+        auto* page = open_page<ui::documents::DocumentsPage>(w, QStringLiteral("documents"));
         choose_document(*page, QString::fromLatin1(key));
+        pdf = named_widget<QPushButton>(*page, "documents_pdf");
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
-    window_blocked(state, label, *w, {}, [page] { page->btn_pdf->click(); });
+    window_blocked(state, label, *w, {}, [pdf] { pdf->click(); });
 }
 
 void BM_PrintUnpaid(benchmark::State& state) {
@@ -276,30 +279,32 @@ void BM_PrintTimetableChosen(benchmark::State& state) {
 
 void BM_PrintDistrictExcel(benchmark::State& state) {
     std::unique_ptr<ui::MainWindow> w;
-    ui::documents::DocumentsPage* page = nullptr;
+    QPushButton* excel = nullptr;
     try {
-        page = open_page<ui::documents::DocumentsPage>(w, QStringLiteral("documents"));
+        auto* page = open_page<ui::documents::DocumentsPage>(w, QStringLiteral("documents"));
         choose_document(*page, QStringLiteral("students_by_district"));
+        excel = named_widget<QPushButton>(*page, "documents_excel");
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
     window_blocked(state, "window blocked by the print centre's Excel export of the students by district", *w,
-                   {}, [page] { page->btn_xl->click(); });
+                   {}, [excel] { excel->click(); });
 }
 
 void BM_PrintStudentsExcel(benchmark::State& state) {
     std::unique_ptr<ui::MainWindow> w;
-    ui::documents::DocumentsPage* page = nullptr;
+    QPushButton* excel = nullptr;
     try {
-        page = open_page<ui::documents::DocumentsPage>(w, QStringLiteral("documents"));
+        auto* page = open_page<ui::documents::DocumentsPage>(w, QStringLiteral("documents"));
         choose_document(*page, QStringLiteral("students_list"));
+        excel = named_widget<QPushButton>(*page, "documents_excel");
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
     window_blocked(state, "window blocked by the print centre's Excel export of the students list", *w, {},
-                   [page] { page->btn_xl->click(); });
+                   [excel] { excel->click(); });
 }
 
 // ---- The statistics page -----------------------------------------------------------------------

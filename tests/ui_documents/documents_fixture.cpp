@@ -4,6 +4,7 @@
 #include "darsova/services/staff/staff.h"
 #include "darsova/services/transport/groups.h"
 #include "darsova/ui/components/background_task.h"
+#include "documents_view.h"
 #include "support/actors.h"
 #include "support/screens/screen_app.h"
 
@@ -53,8 +54,9 @@ ui::components::AppContext DocumentsPageTest::context(const std::set<QString>& p
 }
 
 QTreeWidgetItem* DocumentsPageTest::item_of(ui::documents::DocumentsPage& page, const QString& key) {
-    for (int i = 0; i < page.tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* heading = page.tree->topLevelItem(i);
+    const QTreeWidget* tree = documents_view(page).tree;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* heading = tree->topLevelItem(i);
         for (int j = 0; j < heading->childCount(); ++j)
             if (heading->child(j)->data(0, Qt::UserRole).toString() == key) return heading->child(j);
     }
@@ -64,8 +66,8 @@ QTreeWidgetItem* DocumentsPageTest::item_of(ui::documents::DocumentsPage& page, 
 bool DocumentsPageTest::choose(ui::documents::DocumentsPage& page, const QString& key) {
     QTreeWidgetItem* item = item_of(page, key);
     if (!item) return false;
-    page.tree->setCurrentItem(item);
-    return page.current != nullptr;
+    documents_view(page).tree->setCurrentItem(item);
+    return page.chosen() != nullptr;
 }
 
 long long DocumentsPageTest::count_where(const std::string& sql) {

@@ -14,6 +14,7 @@
 
 #include "darsova/ui/components/background_task.h"
 #include "documents_fixture.h"
+#include "documents_view.h"
 #include "support/actors.h"
 #include "support/screens/screen_app.h"
 
@@ -61,7 +62,7 @@ TEST_F(DocumentsPageTest, EveryOfferedDocumentIsWrittenAndJournalledOnceInBothLa
             const QString stem = path(QStringLiteral("%1_%2").arg(key, QLatin1String(lang)));
             const long long before = records("IMPRESSION");
             prompts.answer_file(stem);
-            page.btn_pdf->click();
+            documents_view(page).btn_pdf->click();
             ui::components::wait_for_background();
             EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0)
                 << prompts.texts(PromptKind::Warn).join(" | ").toStdString()
@@ -80,7 +81,7 @@ TEST_F(DocumentsPageTest, EveryOfferedDocumentIsWrittenAndJournalledOnceInBothLa
             if (d.excel) {
                 const long long exports = records("EXPORT");
                 prompts.answer_file(stem);
-                page.btn_xl->click();
+                documents_view(page).btn_xl->click();
                 ui::components::wait_for_background();
                 EXPECT_EQ(head(stem + QStringLiteral(".xlsx"), 2), QByteArray("PK"));
                 EXPECT_EQ(records("EXPORT"), exports + 1);
@@ -117,8 +118,9 @@ TEST_F(DocumentsPageTest, TheTreeOffersOnlyTheDocumentsOfTheActorsPermissions) {
         auto ctx = context(c.perms);
         DocumentsPage page(ctx);
         std::vector<std::pair<QString, QStringList>> shown;
-        for (int i = 0; i < page.tree->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* heading = page.tree->topLevelItem(i);
+        const QTreeWidget* tree = documents_view(page).tree;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* heading = tree->topLevelItem(i);
             QStringList keys;
             for (int j = 0; j < heading->childCount(); ++j)
                 keys << heading->child(j)->data(0, Qt::UserRole).toString();
@@ -142,7 +144,7 @@ TEST_F(DocumentsPageTest, ATypedPathIsWrittenWithTheDocumentsSuffix) {
     ASSERT_TRUE(choose(page, "receipts"));
     for (const auto& [typed, written] : cases) {
         prompts.answer_file(path(typed));
-        page.btn_pdf->click();
+        documents_view(page).btn_pdf->click();
         ui::components::wait_for_background();
         EXPECT_EQ(head(path(written), 4), QByteArray("%PDF")) << typed.toStdString();
         if (typed != written) {
@@ -167,7 +169,7 @@ TEST_F(DocumentsPageTest, APayslipOpensItsMonthOnceInsideTheDocumentsWrite) {
         s.exec("ALTER TABLE REGLEMENTS_CHAUFFEURS RENAME TO REGLEMENTS_CHAUFFEURS_X");
     });
     prompts.answer_file(path("failed"));
-    page.btn_pdf->click();
+    documents_view(page).btn_pdf->click();
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     write([](db::Session& s) {
@@ -178,7 +180,7 @@ TEST_F(DocumentsPageTest, APayslipOpensItsMonthOnceInsideTheDocumentsWrite) {
 
     for (const char* name : {"first", "second"}) {
         prompts.answer_file(path(name));
-        page.btn_pdf->click();
+        documents_view(page).btn_pdf->click();
         ui::components::wait_for_background();
         EXPECT_EQ(head(path(name) + ".pdf", 4), QByteArray("%PDF"));
     }
@@ -200,7 +202,7 @@ TEST_F(DocumentsPageTest, TheStudentFieldIsASearchThatSelectsByIdentifier) {
     auto ctx = context(every_permission());
     DocumentsPage page(ctx);
     ASSERT_TRUE(choose(page, "student_sheet"));
-    auto* field = qobject_cast<QComboBox*>(page.inputs.at("eleve_id"));
+    auto* field = qobject_cast<QComboBox*>(documents_view(page).input("eleve_id"));
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(field->isEditable());
     EXPECT_EQ(field->count(), 2);  // every active student, no "any" entry
@@ -234,7 +236,7 @@ TEST_F(DocumentsPageTest, ARequiredListWithoutEntryStopsAtTheWarningNamingIt) {
     auto ctx = context(every_permission());
     DocumentsPage page(ctx);
     ASSERT_TRUE(choose(page, "student_sheet"));
-    page.btn_pdf->click();
+    documents_view(page).btn_pdf->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn),
               QStringList{i18n::tr("errors.field_required", {{"field", i18n::tr("nav.students")}})});
     EXPECT_EQ(prompts.count(PromptKind::SaveFile), 0);
@@ -258,18 +260,19 @@ TEST_F(DocumentsPageTest, TheButtonsFollowTheDocumentAndTheExportRight) {
         if (!c.exporter) perms.erase(QStringLiteral("documents.exporter"));
         auto ctx = context(perms);
         DocumentsPage page(ctx);
+        const auto view = documents_view(page);
         if (c.key)
             ASSERT_TRUE(choose(page, c.key));
         else
-            page.tree->setCurrentItem(page.tree->topLevelItem(0));
-        EXPECT_EQ(page.btn_pdf->isEnabled(), c.pdf) << (c.key ? c.key : "heading");
-        EXPECT_EQ(page.btn_xl->isEnabled(), c.excel) << (c.key ? c.key : "heading");
+            view.tree->setCurrentItem(view.tree->topLevelItem(0));
+        EXPECT_EQ(view.btn_pdf->isEnabled(), c.pdf) << (c.key ? c.key : "heading");
+        EXPECT_EQ(view.btn_xl->isEnabled(), c.excel) << (c.key ? c.key : "heading");
         const QString reason = c.reason ? i18n::tr(c.reason) : QString();
-        EXPECT_EQ(page.xl_reason->text(), reason) << (c.key ? c.key : "heading");
-        EXPECT_EQ(page.btn_xl->toolTip(), reason) << (c.key ? c.key : "heading");
+        EXPECT_EQ(view.xl_reason->text(), reason) << (c.key ? c.key : "heading");
+        EXPECT_EQ(view.btn_xl->toolTip(), reason) << (c.key ? c.key : "heading");
         if (!c.key) {
-            EXPECT_EQ(page.title->text(), i18n::tr("documents.choose"));
-            EXPECT_EQ(page.form->rowCount(), 0);
+            EXPECT_EQ(view.title->text(), i18n::tr("documents.choose"));
+            EXPECT_EQ(view.form->rowCount(), 0);
         }
     }
 }
@@ -284,7 +287,9 @@ TEST_F(DocumentsPageTest, OptionalFiltersLeftAtAnyAreHandedOverAsNone) {
     EXPECT_EQ(values->at("annee_id").toLongLong(), annee);
     for (const char* key : {"niveau_id", "matiere_id", "groupe_id", "quartier_id"}) {
         EXPECT_FALSE(values->at(key).isValid()) << key;
-        EXPECT_EQ(page.inputs.at(key)->property("currentText").toString(), i18n::tr("documents.any")) << key;
+        EXPECT_EQ(documents_view(page).input(QString::fromLatin1(key))->property("currentText").toString(),
+                  i18n::tr("documents.any"))
+            << key;
     }
 }
 

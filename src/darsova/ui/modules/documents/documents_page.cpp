@@ -23,6 +23,7 @@
 #include "darsova/reports/excel.h"
 #include "darsova/services/common.h"
 #include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/plain_tooltip.h"
 #include "darsova/ui/components/prompts.h"
@@ -147,9 +148,10 @@ DocumentsPage::DocumentsPage(components::AppContext& ctx, QWidget* parent) : QWi
 
     auto* card = new components::Card(split);
     auto* right = new QVBoxLayout(card);
-    title = components::named(new QLabel(i18n::tr("documents.choose"), card), "PageTitle");
+    title = components::own_name(
+        components::named(new QLabel(i18n::tr("documents.choose"), card), "PageTitle"), "documents_title");
     title->setTextFormat(Qt::PlainText);
-    desc = components::named(new QLabel(card), "Muted");
+    desc = components::own_name(components::named(new QLabel(card), "Muted"), "documents_desc");
     desc->setTextFormat(Qt::PlainText);
     desc->setWordWrap(true);
     form_host = components::named(new QWidget(card), "documents_form");
@@ -163,7 +165,7 @@ DocumentsPage::DocumentsPage(components::AppContext& ctx, QWidget* parent) : QWi
         components::named(components::primary_button(i18n::tr("documents.generate_pdf")), "documents_pdf");
     btn_xl =
         components::named(components::primary_button(i18n::tr("common.export_excel")), "documents_excel");
-    xl_reason = components::named(new QLabel(card), "Muted");
+    xl_reason = components::own_name(components::named(new QLabel(card), "Muted"), "documents_excel_reason");
     xl_reason->setTextFormat(Qt::PlainText);
     row->addWidget(btn_pdf);
     row->addWidget(btn_xl);

@@ -38,20 +38,25 @@ class DocumentsPage : public QWidget, public Page {
     std::optional<Values> values();
     void generate_pdf();
     void generate_excel();
-
-    components::AppContext& ctx;
-    const Doc* current = nullptr;
-    std::map<QString, QWidget*> inputs;
-    QTreeWidget* tree = nullptr;
-    QLabel* title = nullptr;
-    QLabel* desc = nullptr;
-    QWidget* form_host = nullptr;
-    QFormLayout* form = nullptr;
-    QPushButton* btn_pdf = nullptr;
-    QPushButton* btn_xl = nullptr;
-    QLabel* xl_reason = nullptr;  // why the Excel export is disabled, beside it
+    // The document chosen in the tree, or none (a heading, nothing chosen).
+    const Doc* chosen() const { return current; }
 
   private:
+    // Tests and benchmarks find the widgets by their names.
+    components::AppContext& ctx;
+    const Doc* current = nullptr;
+    // Parameter key -> its field, named "documents_" and the key ("documents_start").
+    std::map<QString, QWidget*> inputs;
+    QTreeWidget* tree = nullptr;     // "documents_tree", the item's data: the document's key
+    QLabel* title = nullptr;         // "PageTitle" (the theme's), own name "documents_title"
+    QLabel* desc = nullptr;          // "Muted" (the theme's), own name "documents_desc"
+    QWidget* form_host = nullptr;    // "documents_form", holding the parameters' fields
+    QFormLayout* form = nullptr;     // form_host's layout
+    QPushButton* btn_pdf = nullptr;  // "documents_pdf"
+    QPushButton* btn_xl = nullptr;   // "documents_excel"
+    // Why the Excel export is disabled, beside it: "Muted" (the theme's), own name
+    // "documents_excel_reason".
+    QLabel* xl_reason = nullptr;
     void buttons();
     QWidget* make_input(const Param& p);
     void refill_staff(QComboBox* staff, const QVariant& categorie);
