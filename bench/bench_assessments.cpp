@@ -83,7 +83,7 @@ void BM_ScoreEntrySaved(benchmark::State& state) {
         auto w = open_main_window();
         const QString key = QStringLiteral("assessments");
         navigate_ms(*w, key);
-        auto* page = dynamic_cast<ui::assessments::AssessmentsPage*>(w->pages.at(key));
+        auto* page = dynamic_cast<ui::assessments::AssessmentsPage*>(w->built_page(key));
         if (!page) throw std::runtime_error("unexpected page class");
         const auto& tab = *named_widget<ui::assessments::ScoresTab>(*page, "assessments_tab_scores");
         auto* evaluations = named_widget<ui::components::DataTable>(tab, "assessments_evaluations");
@@ -120,7 +120,7 @@ void BM_ScoresTabShown(benchmark::State& state) {
         auto w = open_main_window();
         const QString key = QStringLiteral("assessments");
         navigate_ms(*w, key);
-        auto* page = dynamic_cast<ui::assessments::AssessmentsPage*>(w->pages.at(key));
+        auto* page = dynamic_cast<ui::assessments::AssessmentsPage*>(w->built_page(key));
         if (!page) throw std::runtime_error("unexpected page class");
         auto* tabs = named_widget<QTabWidget>(*page, "assessments_tabs");
         const int scores =

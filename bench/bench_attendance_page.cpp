@@ -79,7 +79,7 @@ double seconds_since(std::chrono::steady_clock::time_point started) {
 ui::attendance::AttendancePage* attendance_page(ui::MainWindow& w) {
     const QString key = QStringLiteral("attendance");
     navigate_ms(w, key);
-    auto* page = dynamic_cast<ui::attendance::AttendancePage*>(w.pages.at(key));
+    auto* page = dynamic_cast<ui::attendance::AttendancePage*>(w.built_page(key));
     if (!page) throw std::runtime_error("unexpected page class");
     return page;
 }

@@ -71,7 +71,7 @@ std::pair<std::unique_ptr<ui::MainWindow>, CashTab*> open_cash_desk() {
     auto w = open_main_window();
     const QString key = QStringLiteral("finance");
     navigate_ms(*w, key);
-    auto* page = dynamic_cast<ui::finance::FinancePage*>(w->pages.at(key));
+    auto* page = dynamic_cast<ui::finance::FinancePage*>(w->built_page(key));
     if (!page) throw std::runtime_error("unexpected page class");
     CashTab* tab = page->cash();
     bring_tab_to_front(*w, named_widget<QTabWidget>(*page, "finance_tabs"), tab);

@@ -84,7 +84,7 @@ Opened open_expenses_page() {
     out.window = open_main_window();
     const QString key = QStringLiteral("expenses");
     navigate_ms(*out.window, key);
-    out.page = dynamic_cast<ui::expenses::ExpensesPage*>(out.window->pages.at(key));
+    out.page = dynamic_cast<ui::expenses::ExpensesPage*>(out.window->built_page(key));
     if (!out.page) throw std::runtime_error("unexpected page class");
     return out;
 }

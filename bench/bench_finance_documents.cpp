@@ -336,7 +336,7 @@ void finance_tab_reload(benchmark::State& state, Tab* (ui::finance::FinancePage:
         auto w = open_main_window();
         const QString key = QStringLiteral("finance");
         navigate_ms(*w, key);
-        auto* page = dynamic_cast<ui::finance::FinancePage*>(w->pages.at(key));
+        auto* page = dynamic_cast<ui::finance::FinancePage*>(w->built_page(key));
         if (!page) throw std::runtime_error("unexpected page class");
         Tab* tab = (page->*make)();
         bring_tab_to_front(*w, named_widget<QTabWidget>(*page, "finance_tabs"), tab);

@@ -76,7 +76,7 @@ void page_search(benchmark::State& state, const char* key, const char* field, co
     try {
         auto w = open_main_window();
         navigate_ms(*w, QString::fromLatin1(key));
-        auto* page = dynamic_cast<PageT*>(w->pages.at(QString::fromLatin1(key)));
+        auto* page = dynamic_cast<PageT*>(w->built_page(QString::fromLatin1(key)));
         if (!page) throw std::runtime_error("unexpected page class");
         auto* search = named_widget<QLineEdit>(*page, field);
         const QString texts[] = {QStringLiteral("b"), QStringLiteral("be"), QStringLiteral("ben")};
@@ -242,7 +242,7 @@ void BM_GroupDetailSelect(benchmark::State& state) {
         auto w = open_main_window();
         const QString key = QStringLiteral("groups");
         navigate_ms(*w, key);
-        auto* page = dynamic_cast<ui::groups::GroupsPage*>(w->pages.at(key));
+        auto* page = dynamic_cast<ui::groups::GroupsPage*>(w->built_page(key));
         if (!page) throw std::runtime_error("unexpected page class");
         auto* table = named_widget<ui::components::DataTable>(*page, "groups_table");
         auto* members = named_widget<ui::components::DataTable>(*page, "groups_members");

@@ -80,7 +80,7 @@ void BM_PayTabTeachersMonth(benchmark::State& state) {
         auto w = open_main_window();
         const QString key = QStringLiteral("expenses");
         navigate_ms(*w, key);
-        auto* page = dynamic_cast<ui::expenses::ExpensesPage*>(w->pages.at(key));
+        auto* page = dynamic_cast<ui::expenses::ExpensesPage*>(w->built_page(key));
         if (!page) throw std::runtime_error("unexpected page class");
         bring_tab_to_front(*w, named_widget<QTabWidget>(*page, "expenses_tabs"),
                            named_widget<ui::components::LazyTab>(*page, "payroll_tab_teachers"));

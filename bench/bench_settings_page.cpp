@@ -55,7 +55,7 @@ void BM_SettingsPageOpen(benchmark::State& state) {
 void BM_SettingsPaymentsTabOpen(benchmark::State& state) {
     in_new_windows(state, "settings payments tab, first shown (built, read, painted)", [](ui::MainWindow& w) {
         navigate_ms(w, KEY);  // timed apart: the row is the tab's own first showing
-        auto* page = dynamic_cast<ui::settings::SettingsPage*>(w.pages.at(KEY));
+        auto* page = dynamic_cast<ui::settings::SettingsPage*>(w.built_page(KEY));
         if (!page) throw std::runtime_error("unexpected page class");
         const auto started = std::chrono::steady_clock::now();
         bring_tab_to_front(w, named_widget<QTabWidget>(*page, "settings_tabs"),

@@ -31,7 +31,7 @@ void BM_TeachersPageKeystroke(benchmark::State& state) {
         auto w = open_main_window();
         const QString key = QStringLiteral("teachers");
         navigate_ms(*w, key);
-        auto* page = dynamic_cast<TeachersPage*>(w->pages.at(key));
+        auto* page = dynamic_cast<TeachersPage*>(w->built_page(key));
         if (!page) throw std::runtime_error("unexpected page class");
         const auto area = [&] { return w->shown_area(); };
         auto* table = named_widget<ui::components::DataTable>(*page, "teachers_table");

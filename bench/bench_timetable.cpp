@@ -35,7 +35,7 @@ double seconds_since(std::chrono::steady_clock::time_point started) {
 TimetablePage* timetable_page(ui::MainWindow& w) {
     const QString key = QStringLiteral("timetable");
     navigate_ms(w, key);
-    auto* page = dynamic_cast<TimetablePage*>(w.pages.at(key));
+    auto* page = dynamic_cast<TimetablePage*>(w.built_page(key));
     if (!page) throw std::runtime_error("unexpected page class");
     return page;
 }

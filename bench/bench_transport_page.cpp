@@ -53,7 +53,7 @@ OpenedPage open_groups() {
     out.window = open_main_window();
     const QString key = QStringLiteral("transport");
     navigate_ms(*out.window, key);
-    out.page = dynamic_cast<TransportPage*>(out.window->pages.at(key));
+    out.page = dynamic_cast<TransportPage*>(out.window->built_page(key));
     if (!out.page) throw std::runtime_error("unexpected page class");
     auto* groups = groups_table(*out.page);
     if (!groups->model->rowCount()) throw std::runtime_error("no transport group listed");

@@ -40,7 +40,7 @@ OpenedTransport open_transport() {
     out.window = open_main_window();
     const QString key = QStringLiteral("transport");
     navigate_ms(*out.window, key);
-    out.page = dynamic_cast<TransportPage*>(out.window->pages.at(key));
+    out.page = dynamic_cast<TransportPage*>(out.window->built_page(key));
     if (!out.page) throw std::runtime_error("unexpected page class");
     return out;
 }

@@ -74,7 +74,7 @@ OpenedAudit open_audit(bool year) {
     out.window = open_main_window();
     const QString key = QStringLiteral("users");
     navigate_ms(*out.window, key);
-    auto* page = dynamic_cast<UsersPage*>(out.window->pages.at(key));
+    auto* page = dynamic_cast<UsersPage*>(out.window->built_page(key));
     if (!page) throw std::runtime_error("no users page");
     bring_tab_to_front(*out.window, named_widget<QTabWidget>(*page, "users_tabs"),
                        named_widget<ui::components::LazyTab>(*page, "users_tab_audit"));

@@ -135,7 +135,7 @@ template <class Page>
 Page* open_page(std::unique_ptr<ui::MainWindow>& w, const QString& key) {
     w = open_main_window();
     navigate_ms(*w, key);
-    auto* page = dynamic_cast<Page*>(w->pages.at(key));
+    auto* page = dynamic_cast<Page*>(w->built_page(key));
     if (!page) throw std::runtime_error("no page " + key.toStdString());
     return page;
 }

@@ -43,7 +43,7 @@ void page_first_open(benchmark::State& state, const QString& key) {
     try {
         for (auto _ : state) {
             auto w = open_main_window();
-            if (w->pages.count(key)) drop_first_page(*w, key);
+            if (w->built_page(key)) drop_first_page(*w, key);
             state.SetIterationTime(navigate_ms(*w, key) / 1e3);
             rows = shown_rows(*w);
             // A picture of what was timed, on request (untimed): DARSOVA_BENCH_SHOTS=FOLDER.

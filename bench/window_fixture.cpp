@@ -151,11 +151,7 @@ void drop_first_page(ui::MainWindow& w, const QString& key) {
     const auto other = std::find_if(keys.begin(), keys.end(), [&](const QString& k) { return k != key; });
     if (other == keys.end()) throw std::runtime_error("no other page to show");
     navigate_ms(w, *other);
-    QWidget* area = w.page_areas.at(key);
-    named_widget<QStackedWidget>(w, "window_pages")->removeWidget(area);
-    w.pages.erase(key);
-    w.page_areas.erase(key);
-    delete area;
+    w.discard_page(key);
 }
 
 std::function<QWidget*()> page_area(ui::MainWindow& w) {

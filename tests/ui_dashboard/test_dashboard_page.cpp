@@ -301,7 +301,7 @@ TEST_F(DashboardScreen, WindowOpensTheDashboardFirstForThoseWhoMaySeeIt) {
         ui::MainWindow window(ctx);
         ui::components::wait_for_background();
         EXPECT_EQ(window.current_key(), std::optional<QString>("dashboard"));
-        EXPECT_NE(qobject_cast<DashboardPage*>(window.pages.at("dashboard")), nullptr);
+        EXPECT_NE(qobject_cast<DashboardPage*>(window.built_page("dashboard")), nullptr);
         EXPECT_EQ(value_of(window, "groups")->text(), "0");
     }
     ui::components::AppContext other{
@@ -310,7 +310,7 @@ TEST_F(DashboardScreen, WindowOpensTheDashboardFirstForThoseWhoMaySeeIt) {
         ctx.year_id};
     ui::MainWindow window(other);
     EXPECT_EQ(dashboard_button(window), nullptr);
-    EXPECT_EQ(window.pages.count("dashboard"), 0u);
+    EXPECT_EQ(window.built_page("dashboard"), nullptr);
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
 

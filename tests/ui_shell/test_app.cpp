@@ -231,7 +231,8 @@ TEST_F(AppRunTest, RestoreFromTheBackupTabReplacesTheWindowOnlyAfterItsSlotRetur
                    // A page left while it still reads holds the one background task, and the restore
                    // would be refused: a user's click waits behind its progress dialog.
                    ui::components::wait_for_background();
-                   auto* page = qobject_cast<ui::settings::SettingsPage*>(window->pages.at("settings"));
+                   auto* page = qobject_cast<ui::settings::SettingsPage*>(window->built_page("settings"));
+                   if (!page) throw std::runtime_error("the settings page was not built");
                    const auto settings = settings_view(*page);
                    settings.tabs->setCurrentWidget(settings.backup);
                    auto* tab = settings.backup->content_as<ui::settings::BackupTab>();

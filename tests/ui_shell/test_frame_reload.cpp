@@ -47,7 +47,7 @@ TEST_F(FrameReloadTest, ASaveInADialogReadsThePageOnce) {
         QApplication::setActiveWindow(&w);
         settle();
         w.go_to(QStringLiteral("parents"));
-        auto* page = dynamic_cast<ui::parents::ParentsPage*>(w.pages.at(QStringLiteral("parents")));
+        auto* page = dynamic_cast<ui::parents::ParentsPage*>(w.built_page(QStringLiteral("parents")));
         ASSERT_TRUE(page);
         parents_view(*page).table->select_id(guardian);
         const auto one_read = statements_traced([&] { page->refresh(); });

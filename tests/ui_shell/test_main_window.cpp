@@ -166,14 +166,14 @@ TEST_F(MainWindowTest, BadgeInitials) {
 TEST_F(MainWindowTest, KeysWithoutAPageOpenThePendingPage) {
     auto w = window(every_permission(), ui::page_factories());
     // The dashboard stands in the stack as it is; every other page in a scroll area.
-    ASSERT_TRUE(w->pages.count(QStringLiteral("dashboard")));
-    EXPECT_EQ(w->page_areas.at(QStringLiteral("dashboard")), w->pages.at(QStringLiteral("dashboard")));
+    ASSERT_NE(w->built_page(QStringLiteral("dashboard")), nullptr);
+    EXPECT_EQ(w->page_area(QStringLiteral("dashboard")), w->built_page(QStringLiteral("dashboard")));
     QWidget* page = w->open_page(QStringLiteral("no_such_page"));
     ASSERT_NE(qobject_cast<ui::PendingPage*>(page), nullptr);
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("PageTitle"))->text(),
               QStringLiteral("nav.no_such_page"));
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("Info"))->text(), i18n::tr("common.module_pending"));
-    auto* area = qobject_cast<QScrollArea*>(w->page_areas.at(QStringLiteral("no_such_page")));
+    auto* area = qobject_cast<QScrollArea*>(w->page_area(QStringLiteral("no_such_page")));
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->widget(), page);
     EXPECT_EQ(main_window_view(*w).pages->currentWidget(), area);
@@ -269,7 +269,7 @@ TEST_F(MainWindowTest, TransportEntryFollowsTheSwitchInPlace) {
     EXPECT_FALSE(nav_keys(*w, true).contains(QStringLiteral("transport")));
     EXPECT_EQ(main_window_view(*w).nav->currentRow(), 0);
     EXPECT_EQ(w->current_key().value_or(QString()), QStringLiteral("students"));
-    EXPECT_EQ(w->pages.count(QStringLiteral("transport")), 1u);  // a built page stays built
+    EXPECT_NE(w->built_page(QStringLiteral("transport")), nullptr);  // a built page stays built
 
     w->go_to(QStringLiteral("finance"));
     set_setting(QStringLiteral("centre.transport"), QStringLiteral("1"));
@@ -304,7 +304,7 @@ TEST_F(MainWindowTest, APageFailingToBuildIsReportedAndTriedAgain) {
     w->go_to(QStringLiteral("groups"));
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_EQ(log.entries(QStringLiteral("CRITICAL")).size(), 1);
-    EXPECT_EQ(w->pages.count(QStringLiteral("groups")), 0u);
+    EXPECT_EQ(w->built_page(QStringLiteral("groups")), nullptr);
     w->go_to(QStringLiteral("students"));
     w->go_to(QStringLiteral("groups"));
     EXPECT_EQ(attempts, 2);

@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "darsova/config.h"
 #include "darsova/database/engine.h"
@@ -383,6 +384,26 @@ bool MainWindow::data_changed_since_read(const QString& key) const {
 
 QWidget* MainWindow::shown_area() const {
     return stack ? stack->currentWidget() : nullptr;
+}
+
+QWidget* MainWindow::built_page(const QString& key) const {
+    const auto it = pages.find(key);
+    return it == pages.end() ? nullptr : it->second;
+}
+
+QWidget* MainWindow::page_area(const QString& key) const {
+    const auto it = page_areas.find(key);
+    return it == page_areas.end() ? nullptr : it->second;
+}
+
+void MainWindow::discard_page(const QString& key) {
+    QWidget* area = page_area(key);
+    if (!area) return;
+    if (area == shown_area()) throw std::logic_error("the page on show cannot be discarded");
+    stack->removeWidget(area);
+    pages.erase(key);
+    page_areas.erase(key);
+    delete area;
 }
 
 std::optional<QString> MainWindow::current_key() const {

@@ -87,10 +87,16 @@ class MainWindow : public QMainWindow, public Frame {
     // The scroll area of the page on show (the dashboard itself), or none.
     QWidget* shown_area() const;
 
+    // The page built for key, or none before its first showing; and the area the window shows it
+    // in (its scroll area; the dashboard itself).
+    QWidget* built_page(const QString& key) const;
+    QWidget* page_area(const QString& key) const;
+    // Forgets a built page other than the one on show, so that its next showing builds it anew, as
+    // after a sign-in.
+    void discard_page(const QString& key);
+
     components::AppContext ctx;
     PageFactories factories;
-    std::map<QString, QWidget*> pages;
-    std::map<QString, QWidget*> page_areas;
     bool small_screen = false;
     // The page the next window opens on, set with a restart request.
     std::optional<QString> reopen_page;
@@ -117,14 +123,16 @@ class MainWindow : public QMainWindow, public Frame {
 
   private:
     // Tests, benchmarks and the screens' tour find these by their names.
-    QPushButton* dash_btn = nullptr;    // "NavFixed" (the theme's), own name "window_dashboard"; none
-                                        // without the dashboard's permission
-    QListWidget* nav = nullptr;         // "Nav" (the theme's), own name "window_nav"
-    QStackedWidget* stack = nullptr;    // "window_pages"
-    QPushButton* logout_btn = nullptr;  // "window_logout"
-    QTimer* backup_timer = nullptr;     // "window_backup_timer"
-    QTimer* day_timer = nullptr;        // "window_day_timer"
-    AutoBackup* backups = nullptr;      // "window_auto_backup"
+    QPushButton* dash_btn = nullptr;         // "NavFixed" (the theme's), own name "window_dashboard"; none
+                                             // without the dashboard's permission
+    QListWidget* nav = nullptr;              // "Nav" (the theme's), own name "window_nav"
+    QStackedWidget* stack = nullptr;         // "window_pages"
+    QPushButton* logout_btn = nullptr;       // "window_logout"
+    QTimer* backup_timer = nullptr;          // "window_backup_timer"
+    QTimer* day_timer = nullptr;             // "window_day_timer"
+    AutoBackup* backups = nullptr;           // "window_auto_backup"
+    std::map<QString, QWidget*> pages;       // built so far, by key
+    std::map<QString, QWidget*> page_areas;  // what the stack shows of each
     // Reloads the page and notes the database's change counter it read at.
     void reload(const QString& key, Page& page);
     std::map<QString, long long> seen_version;

@@ -197,9 +197,9 @@ class Tour : public QObject {
                   const QString& name) {
         w.go_to(QString::fromLatin1(key));
         pause_for(kPaintMs);
-        const auto at = w.pages.find(QString::fromLatin1(key));
-        if (at == w.pages.end() || !at->second) return;
-        auto* search = named<QLineEdit>(*at->second, field);
+        QWidget* page = w.built_page(QString::fromLatin1(key));
+        if (!page) return;
+        auto* search = named<QLineEdit>(*page, field);
         search->setText(text);
         emit search->returnPressed();
         pause_for(kPaintMs);
