@@ -5,6 +5,7 @@
 
 #include "darsova/services/driver_pay/pay_months.h"
 #include "darsova/services/payroll/staff_costs.h"
+#include "darsova/services/teacher_pay/pay_months.h"
 #include "support/statement_count.h"
 #include "test_staff_fixture.h"
 
@@ -13,13 +14,15 @@ namespace {
 
 namespace prl = services::payroll;
 namespace dps = services::driver_pay;
+namespace tps = services::teacher_pay;
 
 class StaffCostTest : public StaffTest {
   protected:
     void SetUp() override {
         StaffTest::SetUp();
-        actor = actor_with({"paie_enseignants.voir", "paie_chauffeurs.voir", "paie_chauffeurs.gerer",
-                            "paie_chauffeurs.cloturer"});
+        actor = actor_with({"paie_enseignants.voir", "paie_enseignants.gerer", "paie_enseignants.cloturer",
+                            "paie_enseignants.reouvrir", "paie_chauffeurs.voir", "paie_chauffeurs.gerer",
+                            "paie_chauffeurs.cloturer", "paie_chauffeurs.reouvrir"});
     }
     Id teacher(const QString& nom) {
         return write([&](db::Session& s) {
@@ -212,6 +215,74 @@ TEST_F(StaffCostTest, EachMonthIsReadWholeWhateverItsPeopleAndArchivedOnesStayLi
     EXPECT_EQ(r.drivers[0].person, "A0 P");
     EXPECT_EQ(r.teachers_total.due, dec("2000.00"));
     EXPECT_EQ(r.drivers_total.due, dec("8000.00"));
+}
+
+// What each line shows of its month once the month has been through what a pay month goes
+// through: settlements recorded and cancelled, advances charged and cancelled, months closed, and
+// closed then reopened. Every figure and state of every line, and the totals.
+TEST_F(StaffCostTest, EveryLineShowsItsMonthThroughCancellationsClosingsAndReopenings) {
+    const QString why = QStringLiteral("erreur de saisie");
+    const Id amal = teacher("Amal");
+    const Id badr = teacher("Badr");
+    const Id amal_feb = teacher_month(amal, "2025-02", "400");
+    const Id amal_mar = teacher_month(amal, "2025-03", "200");
+    const Id badr_feb = teacher_month(badr, "2025-02", "300");
+    teacher_month(badr, "2025-03", "");
+    teacher_advance(badr, "50", badr_feb);
+    write([&](db::Session& s) {
+        const Id cancelled = tps::ledger.record_payment(s, actor, amal_feb, money_of("150"), mode()).id;
+        tps::ledger.cancel_payment(s, actor, cancelled, why);
+        tps::ledger.record_payment(s, actor, amal_feb, money_of("100"), mode());
+        tps::ledger.close_period(s, actor, amal_feb);
+        tps::ledger.reopen_period(s, actor, amal_feb, why);
+        tps::ledger.record_payment(s, actor, amal_mar, money_of("200"), mode());
+        tps::ledger.close_period(s, actor, amal_mar);
+    });
+
+    const Id driss = driver("Driss");
+    const Id brahim = driver("Brahim");
+    const Id driss_feb = driver_month(driss, "2025-02", true);
+    const Id driss_mar = driver_month(driss, "2025-03", true);
+    driver_month(brahim, "2025-02", false);
+    write([&](db::Session& s) {
+        const Id a = dps::ledger.record_advance(s, actor, driss, money_of("300"), mode()).id;
+        dps::ledger.impute_advance(s, actor, a, driss_feb, money_of("120"));
+        const Id cancelled = dps::ledger.record_payment(s, actor, driss_feb, money_of("200"), mode()).id;
+        dps::ledger.cancel_payment(s, actor, cancelled, why);
+        dps::ledger.record_payment(s, actor, driss_feb, money_of("300"), mode());
+        dps::ledger.close_period(s, actor, driss_feb);
+        dps::ledger.reopen_period(s, actor, driss_feb, why);
+        dps::ledger.record_payment(s, actor, driss_mar, money_of("1000"), mode());
+        dps::ledger.close_period(s, actor, driss_mar);
+        const Id dropped = dps::ledger.record_advance(s, actor, brahim, money_of("70"), mode()).id;
+        dps::ledger.cancel_advance(s, actor, dropped, why);
+    });
+
+    using Line = std::tuple<QString, QString, QString, Decimal, Decimal, Decimal, QString>;
+    const auto lines = [](const std::vector<prl::StaffLine>& shown) {
+        std::vector<Line> out;
+        for (const auto& l : shown)
+            out.emplace_back(l.mois, l.person, l.detail, l.due.decimal(), l.advances.decimal(),
+                             l.paid.decimal(), l.status);
+        return out;
+    };
+    const auto r = view(actor, {"2025-02", "2025-03"});
+    EXPECT_EQ(lines(r.teachers),
+              (std::vector<Line>{
+                  {"2025-02", "Amal P", "MENSUEL", dec("400.00"), dec("0.00"), dec("100.00"), "PARTIEL"},
+                  {"2025-02", "Badr P", "MENSUEL", dec("300.00"), dec("50.00"), dec("0.00"), "PARTIEL"},
+                  {"2025-03", "Amal P", "MENSUEL", dec("200.00"), dec("0.00"), dec("200.00"), "CLOTUREE"},
+                  {"2025-03", "Badr P", "", dec("0.00"), dec("0.00"), dec("0.00"), "NON_CALCULEE"}}));
+    EXPECT_EQ(lines(r.drivers),
+              (std::vector<Line>{
+                  {"2025-02", "Brahim P", "FIXE", dec("0.00"), dec("0.00"), dec("0.00"), "NON_CALCULEE"},
+                  {"2025-02", "Driss P", "FIXE", dec("1000.00"), dec("120.00"), dec("300.00"), "PARTIEL"},
+                  {"2025-03", "Driss P", "FIXE", dec("1000.00"), dec("0.00"), dec("1000.00"), "CLOTUREE"}}));
+    EXPECT_EQ(r.teachers_total.due, dec("900.00"));
+    EXPECT_EQ(r.teachers_total.rest, dec("550.00"));
+    EXPECT_EQ(r.drivers_total.paid, dec("1300.00"));
+    EXPECT_EQ(r.drivers_total.rest, dec("580.00"));
+    EXPECT_EQ(r.drivers_total.open_advances, dec("180.00"));
 }
 
 }  // namespace
