@@ -542,35 +542,12 @@ typename PayLedger<Book>::ListedMonths PayLedger<Book>::listed_months(db::Sessio
     std::unordered_map<Id, Period> periods;
     std::vector<Listed> people;
     if constexpr (has_lines) {
-        // The month's columns that a summary shows: its texts, snapshot and time stamps are left
-        // unread (these periods never leave the overview), as are the people's other columns.
-        constexpr bool contributions = requires(const Period& p) {
-            p.cotisations_salariales;
-        };
-        s.each(
-            std::string("SELECT id, ") + Book::person_column +
-                ", statut, salaire_base, total_primes, total_indemnites, total_retenues, net_du" +
-                (contributions ? ", cotisations_salariales, cotisations_patronales" : "") + " FROM \"" +
-                Book::period_table + "\" WHERE mois = ?",
-            [&](const db::Statement& st) {
-                Period p;
-                p.id = st.column_int64(0);
-                p.*Book::period_person = st.column_int64(1);
-                p.mois = mois;
-                p.statut = st.column_text(2);
-                p.salaire_base = st.get<std::optional<Money>>(3);
-                p.total_primes = st.get<Money>(4);
-                p.total_indemnites = st.get<Money>(5);
-                p.total_retenues = st.get<Money>(6);
-                p.net_du = st.get<std::optional<Money>>(7);
-                if constexpr (contributions) {
-                    p.cotisations_salariales = st.get<Money>(8);
-                    p.cotisations_patronales = st.get<Money>(9);
-                }
-                const Id person = p.*Book::period_person;
-                periods.emplace(person, std::move(p));
-            },
-            mois);
+        // The month's columns that a summary shows (these periods never leave the overview), and
+        // the people's columns that their names show.
+        for (auto& p : summary_periods(s, mois)) {
+            const Id person = p.*Book::period_person;
+            periods.emplace(person, std::move(p));
+        }
         constexpr bool by_category = requires(const Person& p) {
             p.categorie;
         };
@@ -625,11 +602,60 @@ PayLedger<Book>::month_overview(db::Session& s, const Actor& actor, const QStrin
 }
 
 template <class Book>
+std::vector<typename Book::Period> PayLedger<Book>::summary_periods(db::Session& s,
+                                                                    const QString& mois) const {
+    std::vector<Period> out;
+    if constexpr (has_lines) {
+        constexpr bool contributions = requires(const Period& p) {
+            p.cotisations_salariales;
+        };
+        s.each(
+            std::string("SELECT id, ") + Book::person_column +
+                ", statut, salaire_base, total_primes, total_indemnites, total_retenues, net_du" +
+                (contributions ? ", cotisations_salariales, cotisations_patronales" : "") + " FROM \"" +
+                Book::period_table + "\" WHERE mois = ? ORDER BY id",
+            [&](const db::Statement& st) {
+                Period& p = out.emplace_back();
+                p.id = st.column_int64(0);
+                p.*Book::period_person = st.column_int64(1);
+                p.mois = mois;
+                p.statut = st.column_text(2);
+                p.salaire_base = st.get<std::optional<Money>>(3);
+                p.total_primes = st.get<Money>(4);
+                p.total_indemnites = st.get<Money>(5);
+                p.total_retenues = st.get<Money>(6);
+                p.net_du = st.get<std::optional<Money>>(7);
+                if constexpr (contributions) {
+                    p.cotisations_salariales = st.get<Money>(8);
+                    p.cotisations_patronales = st.get<Money>(9);
+                }
+            },
+            mois);
+    } else {
+        // A payroll without pay lines sums a month from its computations (Book::month_computations):
+        // of the month itself, the summary reads its status alone.
+        static_assert(requires(db::Session & session) { Book::month_computations(session, mois); });
+        s.each(
+            std::string("SELECT id, ") + Book::person_column + ", statut FROM \"" + Book::period_table +
+                "\" WHERE mois = ? ORDER BY id",
+            [&](const db::Statement& st) {
+                Period& p = out.emplace_back();
+                p.id = st.column_int64(0);
+                p.*Book::period_person = st.column_int64(1);
+                p.mois = mois;
+                p.statut = st.column_text(2);
+            },
+            mois);
+    }
+    return out;
+}
+
+template <class Book>
 std::vector<std::pair<typename Book::Period, typename Book::Summary>> PayLedger<Book>::month_summaries(
     db::Session& s, const Actor& actor, const QString& mois) const {
     actor.require(latin(Book::view));
     common::require_month_key(mois);
-    auto periods = db::select<Period>(s, "WHERE mois = ? ORDER BY id", mois);
+    auto periods = summary_periods(s, mois);
     std::vector<const Period*> months;
     months.reserve(periods.size());
     for (const auto& p : periods) months.push_back(&p);

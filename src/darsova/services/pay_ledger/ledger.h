@@ -305,7 +305,8 @@ class PayLedger {
                                                            const QString& mois) const;
     // The months of `mois` as they stand, every person's (archived or not), each with its summary,
     // in the order of the months' identifiers; no month is opened (the view permission; any
-    // session). Read like the month overview: a fixed number of statements for the month.
+    // session). Read like the month overview: a fixed number of statements for the month, and of
+    // each month only the columns its summary reads (summary_periods).
     std::vector<std::pair<Period, Summary>> month_summaries(db::Session& s, const Actor& actor,
                                                             const QString& mois) const;
 
@@ -318,6 +319,10 @@ class PayLedger {
     // month_overview's people and months: whole rows, or for a payroll with pay lines the columns
     // that its names and summaries read.
     ListedMonths listed_months(db::Session& s, const Actor& actor, const QString& mois) const;
+    // The months of `mois` in the order of their identifiers, each with the columns its summary
+    // reads only (identifier, person, status, and for a payroll with pay lines the amounts): their
+    // texts, snapshot and time stamps are left unread. For the summaries, never written back.
+    std::vector<Period> summary_periods(db::Session& s, const QString& mois) const;
     // The summaries of these months of `mois`, in their order, from the month's sums read once.
     std::vector<Summary> summarize_month(db::Session& s, const QString& mois,
                                          const std::vector<const Period*>& periods) const;
