@@ -148,7 +148,7 @@ void search_year(benchmark::State& state, const QString& marks) {
             state.SetIterationTime(seconds_since(started));
         }
         marks_counted = marks_chip(*tab).toDouble();
-        rows = named_widget<ui::components::DataTable>(*tab, "search_table")->model->rowCount();
+        rows = named_widget<ui::components::DataTable>(*tab, "search_table")->model()->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
@@ -189,7 +189,7 @@ void BM_SearchTabShown(benchmark::State& state) {
             act_until_painted([&] { tabs->setCurrentIndex(search); }, page_area(*w));
             state.SetIterationTime(seconds_since(started));
         }
-        rows = named_widget<ui::components::DataTable>(*tab, "search_table")->model->rowCount();
+        rows = named_widget<ui::components::DataTable>(*tab, "search_table")->model()->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;

@@ -112,7 +112,7 @@ void BM_ExpensesTabJournalYear(benchmark::State& state) {
         named_widget<QDateEdit>(*tab, "expenses_from")->setDate(last.addYears(-1).addDays(1));
         named_widget<QDateEdit>(*tab, "expenses_to")->setDate(last);
         time_refreshes(state, *opened.window, *tab);
-        rows = named_widget<ui::components::DataTable>(*tab, "expenses_table")->model->rowCount();
+        rows = named_widget<ui::components::DataTable>(*tab, "expenses_table")->model()->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
@@ -137,7 +137,7 @@ void BM_StaffCostOverview(benchmark::State& state) {
         from->setCurrentIndex(from->count() - 1);
         named_widget<QComboBox>(*tab, "overview_to")->setCurrentIndex(0);
         time_refreshes(state, *opened.window, *tab);
-        rows = named_widget<ui::components::DataTable>(*tab, "overview_table")->model->rowCount();
+        rows = named_widget<ui::components::DataTable>(*tab, "overview_table")->model()->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;

@@ -367,7 +367,7 @@ void BM_PaymentsJournalYear(benchmark::State& state) {
         },
         [](ui::finance::PaymentsTab& tab) {
             return static_cast<double>(
-                named_widget<ui::components::DataTable>(tab, "payments_table")->model->rowCount());
+                named_widget<ui::components::DataTable>(tab, "payments_table")->model()->rowCount());
         });
     state.SetLabel("payments journal reloaded for the whole school year, until painted");
 }
@@ -377,7 +377,7 @@ void BM_UnpaidTabRefresh(benchmark::State& state) {
         state, &ui::finance::FinancePage::unpaid, [](ui::finance::UnpaidTab&) {},
         [](ui::finance::UnpaidTab& tab) {
             return static_cast<double>(
-                named_widget<ui::components::DataTable>(tab, "unpaid_table")->model->rowCount());
+                named_widget<ui::components::DataTable>(tab, "unpaid_table")->model()->rowCount());
         });
     state.SetLabel("unpaid dues tab reloaded for the active year, until painted");
 }
@@ -389,7 +389,7 @@ void BM_ReceiptsTabRefresh(benchmark::State& state) {
         state, &ui::finance::FinancePage::receipts, [](ui::finance::ReceiptsTab&) {},
         [](ui::finance::ReceiptsTab& tab) {
             return static_cast<double>(
-                named_widget<ui::components::DataTable>(tab, "receipts_by_day")->model->rowCount());
+                named_widget<ui::components::DataTable>(tab, "receipts_by_day")->model()->rowCount());
         });
     state.SetLabel("receipts statement tab reloaded for its default period, until painted");
     state.counters["target_ms"] = 100;

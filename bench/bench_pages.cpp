@@ -255,8 +255,8 @@ void BM_GroupDetailSelect(benchmark::State& state) {
             act_until_painted([&] { table->select_id(full); }, area);
             state.SetIterationTime(seconds_since(started));
         }
-        state.counters["members"] = members->view->model()->rowCount();
-        state.counters["history"] = history->view->model()->rowCount();
+        state.counters["members"] = members->view()->model()->rowCount();
+        state.counters["history"] = history->view()->model()->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;

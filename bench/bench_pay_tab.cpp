@@ -86,7 +86,7 @@ void BM_PayTabTeachersMonth(benchmark::State& state) {
                            named_widget<ui::components::LazyTab>(*page, "payroll_tab_teachers"));
         ui::payroll::TeacherPayTab* tab = page->teacher_pay();
         auto* table = named_widget<ui::components::DataTable>(*tab, "payroll_summary");
-        const auto first = table->model->rowCount() > 0 ? table->model->id(0) : QVariant();
+        const auto first = table->model()->rowCount() > 0 ? table->model()->id(0) : QVariant();
         if (first.isValid()) act_until_painted([&] { table->select_id(first); }, page_area(*w));
         for (auto _ : state) {
             const auto started = std::chrono::steady_clock::now();
@@ -94,7 +94,7 @@ void BM_PayTabTeachersMonth(benchmark::State& state) {
             state.SetIterationTime(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         }
-        rows = table->model->rowCount();
+        rows = table->model()->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;

@@ -46,7 +46,7 @@ int time_reloads(
     const auto root = [&] { return static_cast<QWidget*>(tab.get()); };
     act_until_painted([&] { tab->refresh(); }, root);
     auto* table = named_widget<ui::components::DataTable>(*tab, "payroll_summary");
-    const QVariant first = table->model->rowCount() > 0 ? table->model->id(0) : QVariant();
+    const QVariant first = table->model()->rowCount() > 0 ? table->model()->id(0) : QVariant();
     if (first.isValid()) act_until_painted([&] { table->select_id(first); }, root);
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
@@ -54,7 +54,7 @@ int time_reloads(
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
-    return table->model->rowCount();
+    return table->model()->rowCount();
 }
 
 void BM_PayTabDriversMonth(benchmark::State& state) {

@@ -147,11 +147,11 @@ void BM_TableFilter(benchmark::State& state) {
     QApplication::processEvents();
     int shown = 0;
     for (auto _ : state) {
-        table->search->setText(WORD);
-        shown = table->proxy->rowCount();
+        table->search()->setText(WORD);
+        shown = table->proxy()->rowCount();
         state.PauseTiming();
         QApplication::processEvents();
-        table->search->clear();
+        table->search()->clear();
         QApplication::processEvents();
         state.ResumeTiming();
     }

@@ -37,7 +37,7 @@ void BM_TeachersPageKeystroke(benchmark::State& state) {
         auto* table = named_widget<ui::components::DataTable>(*page, "teachers_table");
         auto* search = named_widget<QLineEdit>(*page, "teachers_search");
         // A current teacher, as after a click.
-        act_until_painted([&] { table->select_id(table->model->id(0)); }, area);
+        act_until_painted([&] { table->select_id(table->model()->id(0)); }, area);
         const QString texts[] = {QStringLiteral("a"), QStringLiteral("al"), QStringLiteral("a")};
         std::size_t i = 0;
         for (auto _ : state) {

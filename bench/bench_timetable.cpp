@@ -51,7 +51,7 @@ void BM_TimetableAllWeek(benchmark::State& state) {
             act_until_painted([&] { page->refresh(); }, page_area(*w));
             state.SetIterationTime(seconds_since(started));
         }
-        sessions = named_widget<ui::components::DataTable>(*page, "timetable_list")->model->rowCount();
+        sessions = named_widget<ui::components::DataTable>(*page, "timetable_list")->model()->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;

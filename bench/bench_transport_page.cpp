@@ -56,8 +56,8 @@ OpenedPage open_groups() {
     out.page = dynamic_cast<TransportPage*>(out.window->built_page(key));
     if (!out.page) throw std::runtime_error("unexpected page class");
     auto* groups = groups_table(*out.page);
-    if (!groups->model->rowCount()) throw std::runtime_error("no transport group listed");
-    groups->view->selectRow(0);
+    if (!groups->model()->rowCount()) throw std::runtime_error("no transport group listed");
+    groups->view()->selectRow(0);
     return out;
 }
 
@@ -72,7 +72,8 @@ void BM_TransportPageOpen(benchmark::State& state) {
             state.SetIterationTime(navigate_ms(*opened.window, QStringLiteral("transport")) / 1000.0);
         }
         if (!named_widget<ui::components::DataTable>(*opened.page->groups(), "transport_students_table")
-                 ->model->rowCount())
+                 ->model()
+                 ->rowCount())
             throw std::runtime_error("the selected group lists no student");
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());

@@ -120,7 +120,7 @@ void audit_search(benchmark::State& state, bool year, Set set) {
             act_until_painted([&] { opened.tab->search->click(); }, page_area(*opened.window));
             state.SetIterationTime(seconds_since(started));
         }
-        shown = opened.tab->table->model->rowCount();
+        shown = opened.tab->table->model()->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;

@@ -378,7 +378,7 @@ void BM_ExpensesJournal(benchmark::State& state) {
     }
     window_blocked(state, "window blocked by the expenses journal of the school year searched", *w, {},
                    [search] { search->click(); });
-    state.counters["rows"] = table->model->rowCount();
+    state.counters["rows"] = table->model()->rowCount();
 }
 
 // ---- The payments journal ----------------------------------------------------------------------
@@ -403,7 +403,7 @@ void BM_PaymentsJournal(benchmark::State& state) {
     }
     window_blocked(state, "window blocked by the payments journal of the school year searched", *w, {},
                    [search] { search->click(); });
-    state.counters["rows"] = table->model->rowCount();
+    state.counters["rows"] = table->model()->rowCount();
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -58,7 +58,8 @@ void BM_StaffTabOpen(benchmark::State& state) {
         QWidget* cleaning = named_widget<QWidget>(*opened.page, "workers_tab_cleaning");
         tabs->setCurrentWidget(cleaning);  // built once, as on the user's first visit
         if (!named_widget<ui::components::DataTable>(*opened.page->staff(CLEANING), "staff_table")
-                 ->model->rowCount())
+                 ->model()
+                 ->rowCount())
             throw std::runtime_error("no staff listed");
         const auto area = page_area(*opened.window);
         for (auto _ : state) {

@@ -99,7 +99,7 @@ OpenedWorkers open_workers() {
     navigate_ms(*out.window, key);
     out.page = dynamic_cast<ui::workers::WorkersPage*>(out.window->built_page(key));
     if (!out.page) throw std::runtime_error("unexpected page class");
-    if (!named_widget<ui::components::DataTable>(*out.page->drivers(), "drivers_table")->model->rowCount())
+    if (!named_widget<ui::components::DataTable>(*out.page->drivers(), "drivers_table")->model()->rowCount())
         throw std::runtime_error("no driver listed");
     return out;
 }

@@ -67,23 +67,23 @@ TEST_F(AssessmentsPageTest, BuildsWithoutReadingAndReadsOnlyTheTabInFront) {
 
     page->refresh();
     EXPECT_EQ(
-        child<ui::components::DataTable>(*scores_tab(*page), "assessments_evaluations")->model->rowCount(),
+        child<ui::components::DataTable>(*scores_tab(*page), "assessments_evaluations")->model()->rowCount(),
         1);
     EXPECT_FALSE(page->averages_built());  // not in front: not even made
 
     tabs(*page)->setCurrentIndex(1);  // comes to the front: made and read
     ASSERT_TRUE(page->averages_built());
-    EXPECT_EQ(averages_view(*page->averages()).table->model->rowCount(), 1);
+    EXPECT_EQ(averages_view(*page->averages()).table->model()->rowCount(), 1);
 
     // A refresh with the averages in front leaves the scores tab as it stood.
     evaluation(grp, "Contrôle 2");
     page->refresh();
     EXPECT_EQ(
-        child<ui::components::DataTable>(*scores_tab(*page), "assessments_evaluations")->model->rowCount(),
+        child<ui::components::DataTable>(*scores_tab(*page), "assessments_evaluations")->model()->rowCount(),
         1);
     tabs(*page)->setCurrentIndex(0);
     EXPECT_EQ(
-        child<ui::components::DataTable>(*scores_tab(*page), "assessments_evaluations")->model->rowCount(),
+        child<ui::components::DataTable>(*scores_tab(*page), "assessments_evaluations")->model()->rowCount(),
         2);
     EXPECT_TRUE(prompts.calls().empty());
 }

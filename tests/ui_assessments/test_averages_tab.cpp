@@ -22,7 +22,7 @@ class AveragesTabTest : public AssessmentScreenTest {
   protected:
     static QStringList row(const AveragesTab& tab, int r) {
         QStringList out;
-        for (int c = 0; c < 4; ++c) out << averages_view(tab).table->model->index(r, c).data().toString();
+        for (int c = 0; c < 4; ++c) out << averages_view(tab).table->model()->index(r, c).data().toString();
         return out;
     }
 };
@@ -42,7 +42,7 @@ TEST_F(AveragesTabTest, RanksTheMembersByWeightedAverageWithoutAScoreLast) {
     auto ctx = context();
     AveragesTab tab(ctx);
     tab.refresh();
-    ASSERT_EQ(averages_view(tab).table->model->rowCount(), 4);
+    ASSERT_EQ(averages_view(tab).table->model()->rowCount(), 4);
     const QString code_a = read([&](db::Session& s) {
         return db::get<models::Eleve>(s, db::get<models::InscriptionGroupe>(s, alami).eleve_id).code;
     });

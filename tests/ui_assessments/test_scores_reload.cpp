@@ -41,10 +41,10 @@ class ScoresReloadTest : public AssessmentScreenTest {
         for (int i = 0; i < scores_view(tab).group->count(); ++i)
             out << "group " + scores_view(tab).group->itemText(i);
         out << "chosen " + scores_view(tab).group->currentData().toString();
-        for (int row = 0; row < scores_view(tab).evals->model->rowCount(); ++row) {
+        for (int row = 0; row < scores_view(tab).evals->model()->rowCount(); ++row) {
             QStringList cells;
-            for (int col = 0; col < scores_view(tab).evals->model->columnCount(); ++col)
-                cells << scores_view(tab).evals->model->index(row, col).data().toString();
+            for (int col = 0; col < scores_view(tab).evals->model()->columnCount(); ++col)
+                cells << scores_view(tab).evals->model()->index(row, col).data().toString();
             out << "evaluation " + cells.join(" | ");
         }
         out << "selected " + scores_view(tab).evals->selected_id().toString();
@@ -98,7 +98,7 @@ TEST_F(ScoresReloadTest, AfterItsOwnSaveTheFrameReadsTheSavedScoresAloneUnlessSo
     const auto saved = statements_traced([&] { scores_view(tab).btn_save->click(); });
     EXPECT_EQ(runs_of(saved, whole), 1);
     EXPECT_EQ(on_screen(tab), read_anew(ctx, tab));
-    EXPECT_EQ(scores_view(tab).evals->model->rowCount(), 3);
+    EXPECT_EQ(scores_view(tab).evals->model()->rowCount(), 3);
     EXPECT_EQ(prompts.count(ui::components::PromptKind::Warn), 0);
 }
 

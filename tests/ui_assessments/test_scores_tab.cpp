@@ -189,19 +189,19 @@ TEST_F(ScoresTabTest, TheListFollowsTheChosenGroupAndKeepsItsSelection) {
     tab.refresh();
     ASSERT_EQ(scores_view(tab).group->count(), 3);
     EXPECT_EQ(scores_view(tab).group->itemText(0), i18n::tr("attendance.all_groups"));
-    ASSERT_EQ(scores_view(tab).evals->model->rowCount(), 2);
+    ASSERT_EQ(scores_view(tab).evals->model()->rowCount(), 2);
     // Newest first, each title with its group's name.
-    EXPECT_EQ(scores_view(tab).evals->model->index(1, 1).data().toString(), "Contrôle — " + our_group);
-    EXPECT_EQ(scores_view(tab).evals->model->index(1, 0).data().toString(), "10/10/2024");
-    EXPECT_EQ(scores_view(tab).evals->model->index(1, 2).data().toString(), "20.00");
+    EXPECT_EQ(scores_view(tab).evals->model()->index(1, 1).data().toString(), "Contrôle — " + our_group);
+    EXPECT_EQ(scores_view(tab).evals->model()->index(1, 0).data().toString(), "10/10/2024");
+    EXPECT_EQ(scores_view(tab).evals->model()->index(1, 2).data().toString(), "20.00");
     scores_view(tab).evals->select_id(ours);
     scores_view(tab).group->setCurrentIndex(scores_view(tab).group->findData(id_data(other)));
-    ASSERT_EQ(scores_view(tab).evals->model->rowCount(), 1);
+    ASSERT_EQ(scores_view(tab).evals->model()->rowCount(), 1);
     EXPECT_EQ(scores_view(tab).evals->selected_id(), QVariant());
     scores_view(tab).group->setCurrentIndex(scores_view(tab).group->findData(id_data(grp)));
     scores_view(tab).evals->select_id(ours);
     scores_view(tab).group->setCurrentIndex(0);
-    EXPECT_EQ(scores_view(tab).evals->model->rowCount(), 2);
+    EXPECT_EQ(scores_view(tab).evals->model()->rowCount(), 2);
     EXPECT_EQ(scores_view(tab).evals->selected_id(), id_data(ours));
     (void)theirs;
 

@@ -208,7 +208,7 @@ TEST_F(SearchTabTest, ExportWritesTheRowsShownUnderTheKindsHeadersAndNeedsTheRig
     const auto v = search_view(tab);
     tab.refresh();
     search(tab, QDate(2024, 10, 1), QDate(2024, 10, 7));
-    v.table->search->setText(QStringLiteral("Bennani"));
+    v.table->search()->setText(QStringLiteral("Bennani"));
     QTemporaryDir dir;
     const QString path = dir.filePath("absences.xlsx");
     prompts.answer_file(path);
@@ -241,7 +241,7 @@ TEST_F(SearchTabTest, ARemarkKeepsItsValueAndUnitInOrderInArabic) {
     search(tab, QDate(2024, 10, 1), QDate(2024, 10, 7));
 
     std::map<QString, QString> on_screen, exported;
-    const auto* model = v.table->view->model();
+    const auto* model = v.table->view()->model();
     for (int r = 0; r < model->rowCount(); ++r)
         on_screen[model->index(r, 2).data().toString()] = model->index(r, 5).data().toString();
     for (const auto& row : shown(tab)) exported[row[2]] = row[5];

@@ -153,12 +153,12 @@ TEST_F(DriverFileTest, OnlyCopiesInsideTheAttachmentsAreOpened) {
     DriverFile file(ctx, id);
     file_tabs(file)->setCurrentIndex(DriverFile::DOCUMENTS_TAB);
     ASSERT_EQ(driver_documents(file)->rows_for_export().second.size(), 2u);
-    driver_documents(file)->select_id(driver_documents(file)->model->id(0));
+    driver_documents(file)->select_id(driver_documents(file)->model()->id(0));
     file.open_doc();
     ASSERT_EQ(prompts.count(PromptKind::OpenUrl), 1);
     EXPECT_TRUE(
         prompts.calls(PromptKind::OpenUrl)[0].text.contains(QStringLiteral("/attachments/chauffeurs/")));
-    driver_documents(file)->select_id(driver_documents(file)->model->id(1));
+    driver_documents(file)->select_id(driver_documents(file)->model()->id(1));
     file.open_doc();
     EXPECT_EQ(prompts.count(PromptKind::OpenUrl), 1);
     EXPECT_EQ(prompts.count(PromptKind::Warn), 1);

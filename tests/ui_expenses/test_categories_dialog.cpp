@@ -38,15 +38,15 @@ class CategoriesDialogTest : public ExpenseScreenTest {
     }
     static QStringList column(const CategoriesDialog& d, int c) {
         QStringList out;
-        for (int r = 0; r < table_of(d)->model->rowCount(); ++r) out << *table_of(d)->model->text(r, c);
+        for (int r = 0; r < table_of(d)->model()->rowCount(); ++r) out << *table_of(d)->model()->text(r, c);
         return out;
     }
     // The row's cells as shown.
     static QStringList row_of(const CategoriesDialog& d, Id id) {
-        for (int r = 0; r < table_of(d)->model->rowCount(); ++r)
-            if (table_of(d)->model->id(r).toLongLong() == id) {
+        for (int r = 0; r < table_of(d)->model()->rowCount(); ++r)
+            if (table_of(d)->model()->id(r).toLongLong() == id) {
                 QStringList out;
-                for (int c = 0; c < 5; ++c) out << *table_of(d)->model->text(r, c);
+                for (int c = 0; c < 5; ++c) out << *table_of(d)->model()->text(r, c);
                 return out;
             }
         return {};
@@ -77,7 +77,7 @@ TEST_F(CategoriesDialogTest, ListsEveryCategoryInCodeOrderReadOnlyWithoutTheRigh
     EXPECT_EQ(row_of(dialog, category(QStringLiteral("CARBURANT"))),
               QStringList({"CARBURANT", "Carburant", "الوقود", QString(), no}));
     EXPECT_EQ(row_of(dialog, category(QStringLiteral("SAL_CHAUFFEURS"))).mid(3), QStringList({yes, yes}));
-    EXPECT_EQ(table_of(dialog)->search, nullptr);
+    EXPECT_EQ(table_of(dialog)->search(), nullptr);
     for (auto* b : {button(dialog, "categories_new"), button(dialog, "categories_edit"),
                     button(dialog, "categories_toggle")})
         EXPECT_FALSE(b->isEnabled());
@@ -222,8 +222,8 @@ TEST_F(CategoriesDialogTest, ACancelledPromptOrNoRowSavesNothing) {
     button(dialog, "categories_new")->click();
     prompts.answer_form_cancel();
     button(dialog, "categories_new")->click();
-    table_of(dialog)->view->clearSelection();
-    table_of(dialog)->view->setCurrentIndex({});
+    table_of(dialog)->view()->clearSelection();
+    table_of(dialog)->view()->setCurrentIndex({});
     button(dialog, "categories_edit")->click();
     button(dialog, "categories_toggle")->click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT")), audits);

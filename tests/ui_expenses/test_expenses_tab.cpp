@@ -46,13 +46,13 @@ class ExpensesTabTest : public ExpenseScreenTest {
     static QStringList sources(const ExpensesTab& tab) {
         QStringList out;
         const auto* table = expenses_view(tab).table;
-        for (int r = 0; r < table->model->rowCount(); ++r)
-            out << table->model->id(r).toString().section(QLatin1Char('/'), 0, 0);
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+            out << table->model()->id(r).toString().section(QLatin1Char('/'), 0, 0);
         return out;
     }
     static QStringList column(const ui::components::DataTable& t, int c) {
         QStringList out;
-        for (int r = 0; r < t.model->rowCount(); ++r) out << *t.model->text(r, c);
+        for (int r = 0; r < t.model()->rowCount(); ++r) out << *t.model()->text(r, c);
         return out;
     }
     static QString total_text(const char* amount) {
@@ -68,7 +68,7 @@ TEST_F(ExpensesTabTest, FirstShowListsTheMonthNewestFirstWithItsTotals) {
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
     const auto view = expenses_view(tab);
-    EXPECT_EQ(view.table->model->rowCount(), 0);  // built without reading
+    EXPECT_EQ(view.table->model()->rowCount(), 0);  // built without reading
     tab.refresh();
     ui::components::wait_for_background();
     EXPECT_EQ(view.d1->date(), QDate(2026, 3, 1));
@@ -76,14 +76,15 @@ TEST_F(ExpensesTabTest, FirstShowListsTheMonthNewestFirstWithItsTotals) {
     EXPECT_EQ(view.cat->currentText(), i18n::tr("finance.all_categories"));
     EXPECT_EQ(view.cat->count(), 1 + count(QStringLiteral("SELECT COUNT(*) FROM CATEGORIES_DEPENSES")));
     EXPECT_EQ(sources(tab), QStringList({"DEPENSE", "AVANCE_PERSONNEL", "AVANCE_CHAUFFEUR", "DEPENSE"}));
-    EXPECT_EQ(view.table->model->id(0), journal_row_id(QStringLiteral("DEPENSE"), power));
+    EXPECT_EQ(view.table->model()->id(0), journal_row_id(QStringLiteral("DEPENSE"), power));
     EXPECT_EQ(column(*view.table, 1).first(), category_row(QStringLiteral("EAU_ELEC")).libelle_fr);
     EXPECT_EQ(column(*view.table, 5).first(), i18n::tr("expenses.src_DEPENSE"));
     EXPECT_EQ(view.total->text(), total_text("4000"));
     EXPECT_EQ(view.total->objectName(), QStringLiteral("KpiValue"));
     // Largest first.
     QStringList codes;
-    for (int r = 0; r < view.by_cat->model->rowCount(); ++r) codes << view.by_cat->model->id(r).toString();
+    for (int r = 0; r < view.by_cat->model()->rowCount(); ++r)
+        codes << view.by_cat->model()->id(r).toString();
     EXPECT_EQ(codes, QStringList({"LOYER", "SAL_CHAUFFEURS", "SAL_SECURITE", "EAU_ELEC"}));
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
@@ -107,7 +108,7 @@ TEST_F(ExpensesTabTest, AReloadReadsAFixedNumberOfStatementsAndWritesNothing) {
     const auto more = statements_counted_on_every_thread(reload);
     EXPECT_EQ(more.run, first.run);
     EXPECT_EQ(more.written, 0);
-    EXPECT_EQ(view.table->model->rowCount(), 4 + 30 + 1);
+    EXPECT_EQ(view.table->model()->rowCount(), 4 + 30 + 1);
 }
 
 TEST_F(ExpensesTabTest, TheJournalIsReadOffTheWindowsThreadAndAFilterChangedMeanwhileIsListedAfterIt) {
@@ -119,7 +120,7 @@ TEST_F(ExpensesTabTest, TheJournalIsReadOffTheWindowsThreadAndAFilterChangedMean
     tab.refresh();
     // Handed back only through the event loop: the window's thread was free meanwhile.
     EXPECT_TRUE(ui::components::background_running());
-    EXPECT_EQ(view.table->model->rowCount(), 0);
+    EXPECT_EQ(view.table->model()->rowCount(), 0);
     view.with_payroll->setChecked(false);  // before the first read is handed back
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.calls().size(), 0u);  // not refused as a second task
@@ -154,7 +155,7 @@ TEST_F(ExpensesTabTest, PayLinesFollowTheRightsAndTheSwitchAndTheTotalsFollowThe
         ui::components::wait_for_background();
         EXPECT_EQ(sources(tab), c.sources) << c.with_payroll;
         EXPECT_EQ(view.total->text(), total_text(c.total));
-        EXPECT_EQ(view.by_cat->model->rowCount(), c.sources.size());
+        EXPECT_EQ(view.by_cat->model()->rowCount(), c.sources.size());
     }
 }
 
@@ -216,7 +217,7 @@ TEST_F(ExpensesTabTest, ExpenseActionsOnAPayLineOrNoRowSayToPickAnExpense) {
     ui::components::wait_for_background();
     QPushButton* const buttons[] = {view.btn_edit, view.btn_cancel, view.btn_receipt};
     for (auto* b : buttons) b->click();
-    view.table->select_id(view.table->model->id(2));  // the driver's advance
+    view.table->select_id(view.table->model()->id(2));  // the driver's advance
     ASSERT_EQ(sources(tab)[2], QStringLiteral("AVANCE_CHAUFFEUR"));
     for (auto* b : buttons) b->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList(6, i18n::tr("expenses.select_expense")));

@@ -69,7 +69,7 @@ class StaffCostTabTest : public ExpenseScreenTest {
     static QStringList populations(const OverviewTab& tab) {
         QStringList out;
         const auto* table = staff_cost_view(tab).table;
-        for (int r = 0; r < table->model->rowCount(); ++r) out << *table->model->text(r, 0);
+        for (int r = 0; r < table->model()->rowCount(); ++r) out << *table->model()->text(r, 0);
         return out;
     }
     static QString denied() {
@@ -198,11 +198,12 @@ TEST_F(StaffCostTabTest, EachLineShowsItsOwnDetailAmountsAndState) {
         {driver, omar, month, fixed, money("2500"), money("0"), money("0"), money("2500"),
          uc::pay_status_text(QStringLiteral("NON_PAYE"))},
     };
-    ASSERT_EQ(view.table->model->rowCount(), static_cast<int>(expected.size()));
-    for (int r = 0; r < view.table->model->rowCount(); ++r) {
+    ASSERT_EQ(view.table->model()->rowCount(), static_cast<int>(expected.size()));
+    for (int r = 0; r < view.table->model()->rowCount(); ++r) {
         SCOPED_TRACE(r);
         QStringList shown;
-        for (int c = 0; c < view.table->model->columnCount(); ++c) shown << *view.table->model->text(r, c);
+        for (int c = 0; c < view.table->model()->columnCount(); ++c)
+            shown << *view.table->model()->text(r, c);
         EXPECT_EQ(shown, expected[static_cast<std::size_t>(r)]);
     }
     EXPECT_EQ(prompts.calls().size(), 0u);

@@ -119,10 +119,10 @@ TEST_F(FinanceLayoutTest, TheUnpaidAmountsStayInViewAtBothWindowSizes) {
         ui::components::wait_for_background();  // the tab reads off the window's thread
         settle();
         ASSERT_EQ(unpaid(tab).table->rows_for_export().second.size(), 4u);
-        const auto* header = unpaid(tab).table->view->horizontalHeader();
+        const auto* header = unpaid(tab).table->view()->horizontalHeader();
         for (const int col : {7, 8, 9})  // net, paid, rest
             EXPECT_LE(header->sectionViewportPosition(col) + header->sectionSize(col),
-                      unpaid(tab).table->view->viewport()->width())
+                      unpaid(tab).table->view()->viewport()->width())
                 << col;
     }
 }

@@ -69,7 +69,7 @@ TEST_F(FinancePageTest, FourTabsWithTheCashDeskCurrent) {
     view.tabs->setCurrentWidget(view.unpaid_tab);
     EXPECT_TRUE(view.unpaid_tab->built());
     ui::components::wait_for_background();
-    EXPECT_EQ(unpaid(*page.unpaid()).table->model->rowCount(), 0);  // read, with nothing owed
+    EXPECT_EQ(unpaid(*page.unpaid()).table->model()->rowCount(), 0);  // read, with nothing owed
     EXPECT_FALSE(view.payments_tab->built());
 
     const auto factories = ui::page_factories();
@@ -127,7 +127,7 @@ TEST_F(FinancePageTest, InArabicATabBuiltOnItsFirstShowHasItsScrollBarOnTheRight
     view.tabs->setCurrentWidget(view.unpaid_tab);
     ui::components::wait_for_background();
     settle();
-    const QTableView* table = unpaid(*page.unpaid()).table->view;
+    const QTableView* table = unpaid(*page.unpaid()).table->view();
     ASSERT_TRUE(table->verticalScrollBar()->isVisible());
     const QWidget* bar = ui::components::make_vcontainer(table);
     ASSERT_NE(bar, nullptr);

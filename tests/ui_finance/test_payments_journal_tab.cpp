@@ -175,7 +175,7 @@ TEST_F(PaymentsJournalTest, EveryColumnShowsThePaymentInEitherLanguage) {
                                       i18n::strip_bidi(ui::components::fmt_money(Decimal(70))),
                                       QLatin1String(language) == "ar" ? parts[1] : parts[0], "-5", parts[2],
                                       tr("status.VALIDE"), ""}));
-        const auto* model = journal_view(tab).table->model;
+        const auto* model = journal_view(tab).table->model();
         EXPECT_EQ(model->index(0, 5).data().toString(),
                   QLatin1String(language) == "ar" ? QStringLiteral("\u202A-5\u202C") : QStringLiteral("-5"));
         i18n::set_language(QStringLiteral("fr"));
@@ -213,7 +213,7 @@ TEST_F(PaymentsJournalTest, EachReloadShowsTheRowsOfItsChoiceAndKeepsTheSelectio
     v.d2->setDate(QDate(2024, 12, 31));
     tab.refresh();
     ui::components::wait_for_background();
-    EXPECT_EQ(v.table->model->rowCount(), 0);
+    EXPECT_EQ(v.table->model()->rowCount(), 0);
     EXPECT_EQ(v.total->text(), tr("finance.valid_total", {{"total", ui::components::fmt_money(Decimal(0))}}));
 
     v.d1->setDate(QDate(2024, 9, 1));
@@ -222,7 +222,7 @@ TEST_F(PaymentsJournalTest, EachReloadShowsTheRowsOfItsChoiceAndKeepsTheSelectio
     ui::components::wait_for_background();
     EXPECT_EQ(column(*v.table, 2), (QStringList{"Bennani Karim", "Alaoui Sara"}));
     EXPECT_EQ(column(*v.table, 7), (QStringList{tr("status.VALIDE"), tr("status.ANNULE")}));
-    v.table->view->sortByColumn(3, Qt::AscendingOrder);  // by amount
+    v.table->view()->sortByColumn(3, Qt::AscendingOrder);  // by amount
     EXPECT_EQ(column(*v.table, 3),
               (QStringList{ui::components::fmt_money(Decimal(70)), ui::components::fmt_money(Decimal(100))}));
 }
@@ -310,7 +310,7 @@ TEST_F(PaymentsJournalTest, OnlyTheLastChoiceAskedForWhileTheJournalReadsIsShown
     auto v = journal_view(tab);
     tab.refresh();
     EXPECT_TRUE(ui::components::background_running());
-    EXPECT_EQ(v.table->model->rowCount(), 0);
+    EXPECT_EQ(v.table->model()->rowCount(), 0);
     v.d1->setDate(QDate(2024, 12, 1));
     v.d2->setDate(QDate(2024, 12, 31));
     tab.refresh();

@@ -74,7 +74,7 @@ TEST_F(ReceiptsTabTest, ThePeriodsAmountsByModeCategorySubjectAndDay) {
     EXPECT_EQ(shown(*v.t_subj),
               (std::vector<QStringList>{{QString::fromUtf8("Mathématiques"), fmt_money(Decimal(300))}}));
     EXPECT_EQ(shown(*v.t_day), (std::vector<QStringList>{{"08/01/2025", fmt_money(Decimal(300))}}));
-    EXPECT_EQ(v.t_day->model->rowCount(), 1);
+    EXPECT_EQ(v.t_day->model()->rowCount(), 1);
 }
 
 // Printing takes the dates in the fields, not those of the statement on show.

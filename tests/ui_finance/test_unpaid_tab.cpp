@@ -118,7 +118,7 @@ TEST_F(UnpaidTabTest, EveryColumnShowsTheDueInEitherLanguage) {
                                plain(fmt_money(Decimal(60))), plain(fmt_money(Decimal(20))),
                                plain(fmt_money(Decimal(40))), ui::components::fmt_date(QDate(2025, 3, 5)),
                                ui::components::due_status_text(QString::fromLatin1(status::PARTIEL))}));
-        const QModelIndex label = unpaid(tab).table->view->currentIndex().siblingAtColumn(6);
+        const QModelIndex label = unpaid(tab).table->view()->currentIndex().siblingAtColumn(6);
         EXPECT_EQ(label.data().toString(), QLatin1String(language) == "ar"
                                                ? QStringLiteral("\u202AGroupe Maths 1\u202C")
                                                : QStringLiteral("Groupe Maths 1"));
@@ -155,7 +155,7 @@ TEST_F(UnpaidTabTest, EachReloadShowsTheDuesOfItsYearAndKeepsTheSelection) {
     ui::components::wait_for_background();
     EXPECT_EQ(unpaid(tab).month->itemText(1), "2025-09");
     EXPECT_EQ(column(*unpaid(tab).table, 1), QStringList{"Bennani Omar"});
-    EXPECT_EQ(unpaid(tab).table->model->index(0, 0).data(ui::components::ID_ROLE).toLongLong(), later);
+    EXPECT_EQ(unpaid(tab).table->model()->index(0, 0).data(ui::components::ID_ROLE).toLongLong(), later);
     EXPECT_FALSE(unpaid(tab).table->selected_id().isValid());
     EXPECT_EQ(unpaid(tab).summary->text(),
               tr("finance.unpaid_summary", {{"total", fmt_money(Decimal(90))}, {"n", 1}, {"students", 1}}));
@@ -166,7 +166,7 @@ TEST_F(UnpaidTabTest, EachReloadShowsTheDuesOfItsYearAndKeepsTheSelection) {
     unpaid(tab).year->setCurrentIndex(unpaid(tab).year->findData(QVariant::fromValue<qlonglong>(annee)));
     ui::components::wait_for_background();
     EXPECT_EQ(column(*unpaid(tab).table, 0), (QStringList{"EL-000001", "EL-000002"}));
-    unpaid(tab).table->view->sortByColumn(9, Qt::DescendingOrder);  // by what is left to pay
+    unpaid(tab).table->view()->sortByColumn(9, Qt::DescendingOrder);  // by what is left to pay
     EXPECT_EQ(column(*unpaid(tab).table, 9), (QStringList{fmt_money(Decimal(70)), fmt_money(Decimal(60))}));
 }
 
@@ -240,7 +240,8 @@ TEST_F(UnpaidTabTest, StatementAndExport) {
     UnpaidTab tab(c, record());
     tab.refresh();
     ui::components::wait_for_background();
-    unpaid(tab).table->search->setText("Omar");  // the export keeps to the rows shown, the statement does not
+    unpaid(tab).table->search()->setText(
+        "Omar");  // the export keeps to the rows shown, the statement does not
     QTemporaryDir dir;
     prompts.answer_file(dir.filePath("impayes.pdf"));
     unpaid(tab).btn_pdf->click();

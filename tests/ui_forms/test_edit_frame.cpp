@@ -213,7 +213,7 @@ std::shared_ptr<QWidget> saved(std::shared_ptr<QDialog> dialog) {
 // A reference tab's first row, selected and saved unchanged.
 void save_first_row(ui_::components::RefTab& tab) {
     tab.refresh();
-    ref_view(tab).table->view->selectRow(0);
+    ref_view(tab).table->view()->selectRow(0);
     EXPECT_TRUE(tab.current_id.has_value());
     EXPECT_TRUE(ref_view(tab).btn_save->isEnabled());
     ref_view(tab).btn_save->click();
@@ -312,7 +312,7 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
              return [&] {
                  auto tab = make_shared<ui_::settings::AlertsTab>(ctx);
                  tab->refresh();
-                 child<ui_::components::DataTable>(*tab, "alerts_table")->view->selectRow(0);
+                 child<ui_::components::DataTable>(*tab, "alerts_table")->view()->selectRow(0);
                  prompts.answer_form_defaults();
                  tab->edit();
                  EXPECT_EQ(prompts.count(ui_::components::PromptKind::QuickForm), 1);
@@ -348,7 +348,7 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
              return [&] {
                  auto dialog = make_shared<ui_::expenses::CategoriesDialog>(ctx);
                  auto* table = child<ui_::components::DataTable>(*dialog, "categories_table");
-                 table->select_id(table->model->id(0));
+                 table->select_id(table->model()->id(0));
                  prompts.answer_form_defaults();
                  child<QPushButton>(*dialog, "categories_edit")->click();
                  EXPECT_EQ(prompts.count(ui_::components::PromptKind::QuickForm), 1);
@@ -554,10 +554,10 @@ TEST_F(EditFrameTest, EveryRequiredFieldLackingInTheStoredRecordRefusesTheWholeS
                  std::shared_ptr<QWidget> tab(u::pedagogy::rooms_tab(ctx, true, nullptr));
                  auto* raw = static_cast<u::components::RefTab*>(tab.get());
                  raw->refresh();
-                 ref_view(*raw).table->view->setCurrentIndex({});  // each pick below then loads its row
-                 for (int r = 0; r < ref_view(*raw).table->view->model()->rowCount() && raw->current_id != id;
-                      ++r)
-                     ref_view(*raw).table->view->selectRow(r);
+                 ref_view(*raw).table->view()->setCurrentIndex({});  // each pick below then loads its row
+                 for (int r = 0;
+                      r < ref_view(*raw).table->view()->model()->rowCount() && raw->current_id != id; ++r)
+                     ref_view(*raw).table->view()->selectRow(r);
                  EXPECT_EQ(raw->current_id, id);
                  ref_view(*raw).btn_save->click();
                  return tab;

@@ -127,7 +127,7 @@ TEST_F(GroupChangesTest, CapacityAndTeacherChangesGoThroughTheirServices) {
     prompts.answer_item(QStringLiteral("Bennani Sara")).answer_confirm(true);
     view.btn_teacher->click();
     EXPECT_EQ(group().enseignant_id, second_teacher);
-    EXPECT_EQ(view.history->view->model()->rowCount(), 2);
+    EXPECT_EQ(view.history->view()->model()->rowCount(), 2);
     EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0);
 }
 

@@ -104,14 +104,14 @@ TEST_F(GroupsPageTest, ListShowsTheFillOfEachGroupAndTheDetailItsMembers) {
 
     auto cells = [&](Id gid) {
         view.table->select_id(gid);
-        const int row = view.table->view->currentIndex().row();
+        const int row = view.table->view()->currentIndex().row();
         QStringList out;
-        for (int c = 6; c <= 9; ++c) out << view.table->view->model()->index(row, c).data().toString();
+        for (int c = 6; c <= 9; ++c) out << view.table->view()->model()->index(row, c).data().toString();
         return out;
     };
     EXPECT_EQ(cells(small), (QStringList{"8", "1", "7", "12 %"}));
     EXPECT_EQ(cells(larger), (QStringList{"8", "3", "5", "38 %"}));
-    EXPECT_EQ(view.members->view->model()->rowCount(), 3);
+    EXPECT_EQ(view.members->view()->model()->rowCount(), 3);
     EXPECT_EQ(view.fill->maximum(), 8);
     EXPECT_EQ(view.fill->value(), 3);
     EXPECT_EQ(view.info->objectName(), QStringLiteral("Info"));
@@ -256,8 +256,8 @@ TEST_F(GroupsPageTest, PrintWritesTheSelectedGroupsListJournalsItAndOpensIt) {
     const auto view = groups_view(page);
     page.refresh();
 
-    view.table->view->clearSelection();
-    view.table->view->setCurrentIndex({});
+    view.table->view()->clearSelection();
+    view.table->view()->setCurrentIndex({});
     view.btn_print->click();  // nothing selected: a hint, no file asked for
     EXPECT_EQ(prompts.count(PromptKind::SaveFile), 0);
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("groups.select_hint")});
@@ -311,8 +311,8 @@ TEST_F(GroupsPageTest, FillBarShowsEnrolledThenCapacityAndNothingWithoutAGroup) 
         GroupsPage page(ctx);
         const auto view = groups_view(page);
         page.refresh();
-        view.table->view->clearSelection();
-        view.table->view->setCurrentIndex({});
+        view.table->view()->clearSelection();
+        view.table->view()->setCurrentIndex({});
         EXPECT_TRUE(view.fill->text().isEmpty()) << lang;
         view.table->select_id(gid);
         EXPECT_EQ(view.fill->text(), i18n::ltr(QStringLiteral("0 / 8"))) << lang;

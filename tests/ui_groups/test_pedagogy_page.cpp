@@ -33,12 +33,12 @@ namespace ped = services::pedagogy;
 class PedagogyPageTest : public GroupScreenTest {};
 
 QString cell(ui::components::DataTable* table, int row, int column) {
-    return table->view->model()->index(row, column).data().toString();
+    return table->view()->model()->index(row, column).data().toString();
 }
 
 int row_of(ui::components::DataTable* table, qlonglong id) {
     table->select_id(id);
-    return table->view->currentIndex().row();
+    return table->view()->currentIndex().row();
 }
 
 // The subject levels tab's widgets, by object name.

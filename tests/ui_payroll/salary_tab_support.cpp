@@ -17,7 +17,7 @@ std::vector<QStringList> rows(const ui::components::DataTable& table) {
 }
 
 QStringList row_of(const ui::components::DataTable& table, std::int64_t id) {
-    const auto* proxy = table.proxy;
+    const auto* proxy = table.proxy();
     for (int r = 0; r < proxy->rowCount(); ++r)
         if (proxy->data(proxy->index(r, 0), ui::components::ID_ROLE).toLongLong() == id)
             return table.rows_for_export().second[static_cast<std::size_t>(r)];

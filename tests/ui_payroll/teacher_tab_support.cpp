@@ -31,7 +31,7 @@ std::function<bool(ui::components::QuickForm&)> TeacherTabTest::with_amount(cons
 
 QStringList TeacherTabTest::row_of(const ui::payroll::TeacherPayTab& tab, Id teacher_id) {
     const auto* table = pay_tab_view(tab).table;
-    const auto* proxy = table->proxy;
+    const auto* proxy = table->proxy();
     for (int r = 0; r < proxy->rowCount(); ++r) {
         if (proxy->data(proxy->index(r, 0), ui::components::ID_ROLE).toLongLong() != teacher_id) continue;
         return table->rows_for_export().second[static_cast<std::size_t>(r)];

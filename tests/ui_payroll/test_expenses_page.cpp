@@ -111,7 +111,7 @@ TEST_F(ExpensesPageTest, StaffTabsWithoutTheStaffPayRightAreDisabledAndNeverRead
         EXPECT_TRUE(view.tabs->isTabVisible(index)) << code.toStdString();
         EXPECT_FALSE(view.tabs->isTabEnabled(index)) << code.toStdString();
         tab->refresh();
-        EXPECT_EQ(pay_tab_view(*page.staff_pay(code)).table->model->rowCount(), 0);
+        EXPECT_EQ(pay_tab_view(*page.staff_pay(code)).table->model()->rowCount(), 0);
     }
     EXPECT_EQ(prompts.calls().size(), 0u);  // no refusal shown for what the user may not see
 }

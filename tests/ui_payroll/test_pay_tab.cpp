@@ -161,7 +161,7 @@ TEST_F(PayTabTest, ALoadShowsTheReadersRowsAndTotalsAndAFailedOneKeepsOnlyTheSam
     tab.refresh();
     tab.load_month(read);
     EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("2025-03")});
-    EXPECT_EQ(view.table->model->rowCount(), 1);
+    EXPECT_EQ(view.table->model()->rowCount(), 1);
     EXPECT_EQ(view.totals->text(), QStringLiteral("T 2025-03"));
     const int details = tab.details;
     EXPECT_GT(details, 0);
@@ -178,7 +178,7 @@ TEST_F(PayTabTest, ALoadShowsTheReadersRowsAndTotalsAndAFailedOneKeepsOnlyTheSam
     for (const Case& c : cases) {
         view.month->setCurrentIndex(view.month->findData(QString::fromLatin1(c.month)));
         tab.load_month(read);
-        EXPECT_EQ(view.table->model->rowCount(), c.rows) << c.month;
+        EXPECT_EQ(view.table->model()->rowCount(), c.rows) << c.month;
         EXPECT_EQ(view.totals->text(), QString::fromLatin1(c.totals)) << c.month;
         EXPECT_EQ(prompts.calls().size(), static_cast<std::size_t>(++shown)) << c.month;  // shown once
     }
@@ -216,16 +216,16 @@ TEST_F(PayTabTest, TheDetailPageShowsTheSelectedPersonsReadAndEmptiesItselfOther
     view.table->select_id(7);
     tab.show_detail(read);
     EXPECT_EQ(asked.back(), 7);
-    EXPECT_EQ(lines->model->rowCount(), 2);
-    EXPECT_EQ(paid->model->rowCount(), 1);
+    EXPECT_EQ(lines->model()->rowCount(), 2);
+    EXPECT_EQ(paid->model()->rowCount(), 1);
     EXPECT_EQ(line->text(), QStringLiteral("line of 7"));
-    EXPECT_EQ(lines->view->minimumHeight(), view.table->view->minimumHeight());
+    EXPECT_EQ(lines->view()->minimumHeight(), view.table->view()->minimumHeight());
 
     // A failed read leaves none of the previous person's figures standing and is shown once.
     fail = true;
     EXPECT_THROW(tab.show_detail(read), ui::components::QueryFailed);
-    EXPECT_EQ(lines->model->rowCount(), 0);
-    EXPECT_EQ(paid->model->rowCount(), 0);
+    EXPECT_EQ(lines->model()->rowCount(), 0);
+    EXPECT_EQ(paid->model()->rowCount(), 0);
     EXPECT_TRUE(line->text().isEmpty());
     EXPECT_EQ(prompts.calls().size(), 1u);
 }

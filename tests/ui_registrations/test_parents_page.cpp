@@ -135,8 +135,8 @@ TEST_F(ParentsPageTest, TheListKeepsMostOfTheHeightAndTheFamilyFolds) {
     page.refresh();
     settle();
     EXPECT_GE(v.table->height(), 2 * v.children->height());
-    EXPECT_GE(v.table->view->viewport()->height(),
-              10 * v.table->view->verticalHeader()->defaultSectionSize());
+    EXPECT_GE(v.table->view()->viewport()->height(),
+              10 * v.table->view()->verticalHeader()->defaultSectionSize());
     ASSERT_TRUE(v.split_list);
     EXPECT_TRUE(v.split_list->isCollapsible(1));
     EXPECT_FALSE(v.split_list->isCollapsible(0));

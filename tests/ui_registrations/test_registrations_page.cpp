@@ -170,8 +170,8 @@ TEST_F(RegistrationsPageTest, TheGroupNamesFitTheListInArabic) {
     page.show();
     page.refresh();
     settle();
-    const auto* header = view.table->view->horizontalHeader();
-    EXPECT_LE(header->length(), view.table->view->viewport()->width());
+    const auto* header = view.table->view()->horizontalHeader();
+    EXPECT_LE(header->length(), view.table->view()->viewport()->width());
     EXPECT_GE(header->sectionViewportPosition(5), 0);
 }
 

@@ -127,7 +127,7 @@ TEST_F(AlertsTabTest, EachControlFollowsItsPermission) {
         EXPECT_EQ(v.btn_whatsapp->isEnabled(), c.whatsapp) << qPrintable(what);
         // Every control stays in sight; the lists are shown to everyone who reaches the page.
         EXPECT_FALSE(v.threshold->isHidden() || v.btn_whatsapp->isHidden() || v.btn_edit->isHidden());
-        EXPECT_EQ(v.table->proxy->rowCount(), 3) << qPrintable(what);
+        EXPECT_EQ(v.table->proxy()->rowCount(), 3) << qPrintable(what);
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(AlertsTabTest, StudentsAndTelephonesOnlyForThoseWhoMaySeeParents) {
     AlertsTab hidden(other);
     const auto hv = alerts_view(hidden);
     hidden.refresh();
-    EXPECT_EQ(hv.parents->proxy->rowCount(), 0);
+    EXPECT_EQ(hv.parents->proxy()->rowCount(), 0);
     EXPECT_EQ(hv.parent_line->text(), tr("settings.parent_alerts_hidden"));
     EXPECT_EQ(hv.threshold->value(), 1);
     hidden.whatsapp_absence();
@@ -160,7 +160,7 @@ TEST_F(AlertsTabTest, SavedThresholdReloadsTheList) {
     const auto v = alerts_view(tab);
     tab.refresh();
     EXPECT_EQ(v.parent_line->text(), tr("settings.parent_alerts_off"));
-    EXPECT_EQ(v.parents->proxy->rowCount(), 0);
+    EXPECT_EQ(v.parents->proxy()->rowCount(), 0);
     v.threshold->setValue(2);
     v.btn_save->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("common.saved")});
@@ -181,8 +181,8 @@ TEST_F(AlertsTabTest, AbsenceMessageForTheRowUnderTheCursor) {
     v.btn_whatsapp->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("students.select_student_first")});
 
-    v.parents->view->sortByColumn(1, Qt::DescendingOrder);  // Omar first now
-    v.parents->view->selectRow(1);
+    v.parents->view()->sortByColumn(1, Qt::DescendingOrder);  // Omar first now
+    v.parents->view()->selectRow(1);
     v.btn_whatsapp->click();
     const auto urls = prompts.texts(PromptKind::OpenUrl);
     ASSERT_EQ(urls.size(), 1);
@@ -192,7 +192,7 @@ TEST_F(AlertsTabTest, AbsenceMessageForTheRowUnderTheCursor) {
     EXPECT_EQ(urls[0], QUrl(*expected).toString());
     EXPECT_TRUE(urls[0].contains("212611223344")) << qPrintable(urls[0]);
 
-    v.parents->view->selectRow(0);  // Omar: no parent, no telephone
+    v.parents->view()->selectRow(0);  // Omar: no parent, no telephone
     v.btn_whatsapp->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("whatsapp.no_phone")});
     EXPECT_EQ(prompts.count(PromptKind::OpenUrl), 1);

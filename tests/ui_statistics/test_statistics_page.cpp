@@ -322,7 +322,7 @@ TEST_F(StatisticsScreen, ExportWritesTheStatisticsOwnOrderAndOpensIt) {
     StatisticsPage page(ctx);
     const auto view = statistics_view(page);
     pick(page, "gender");
-    view.table->view->sortByColumn(1, Qt::DescendingOrder);  // girls first on screen
+    view.table->view()->sortByColumn(1, Qt::DescendingOrder);  // girls first on screen
     const QString path = out.filePath("stats.xlsx");
     prompts.answer_file(path);
     view.btn_export->click();

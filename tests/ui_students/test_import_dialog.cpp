@@ -56,10 +56,10 @@ class ImportDialogTest : public StudentScreenTest {
     // The shown rectangle of a line's cell in the preview.
     static QRect cell(const ImportStudentsDialog& dlg, int line, int column) {
         const auto* table = import_view(dlg).table;
-        const auto* proxy = table->proxy;
+        const auto* proxy = table->proxy();
         for (int r = 0; r < proxy->rowCount(); ++r) {
             const QModelIndex index = proxy->index(r, column);
-            if (index.data(ui::components::ID_ROLE).toInt() == line) return table->view->visualRect(index);
+            if (index.data(ui::components::ID_ROLE).toInt() == line) return table->view()->visualRect(index);
         }
         ADD_FAILURE() << "no line " << line;
         return {};
@@ -67,7 +67,7 @@ class ImportDialogTest : public StudentScreenTest {
     // The tooltip shown over a line's cell.
     static QString tooltip(const ImportStudentsDialog& dlg, int line, int column) {
         QToolTip::hideText();
-        QWidget* viewport = import_view(dlg).table->view->viewport();
+        QWidget* viewport = import_view(dlg).table->view()->viewport();
         const QPoint at = cell(dlg, line, column).center();
         QHelpEvent event(QEvent::ToolTip, at, viewport->mapToGlobal(at));
         QCoreApplication::sendEvent(viewport, &event);
@@ -165,9 +165,9 @@ TEST_F(ImportDialogTest, RefusedLinesAreTintedAndTheirReasonsShownWhole) {
     choose(dlg, file("eleves.csv", kWindowsCsv));
     QCoreApplication::processEvents();
 
-    const auto* header = v.table->view->horizontalHeader();
+    const auto* header = v.table->view()->horizontalHeader();
     const int reasons = header->sectionSize(7);
-    EXPECT_GE(reasons * 10, v.table->view->viewport()->width() * 4) << reasons;
+    EXPECT_GE(reasons * 10, v.table->view()->viewport()->width() * 4) << reasons;
     for (int c = 0; c < 7; ++c) EXPECT_GT(reasons, header->sectionSize(c)) << c;
 
     EXPECT_EQ(tooltip(dlg, 2, 1), QString());  // an accepted line has none
@@ -176,7 +176,7 @@ TEST_F(ImportDialogTest, RefusedLinesAreTintedAndTheirReasonsShownWhole) {
     EXPECT_TRUE(shown.contains(QStringLiteral("quartier inconnu : Inconnu"))) << shown.toStdString();
     EXPECT_EQ(tooltip(dlg, 3, 7), shown);
 
-    const QImage image = v.table->view->viewport()->grab().toImage();
+    const QImage image = v.table->view()->viewport()->grab().toImage();
     const auto background = [&](int line) {
         const QRect r = cell(dlg, line, 1);
         return image.pixelColor(r.left() + 2, r.top() + 2);

@@ -105,7 +105,7 @@ TEST_F(StudentFileTest, OneReadFillsEveryTabWithTheSameMoment) {
     ASSERT_EQ(table(file, "t_groups")->rows_for_export().second.size(), 1u);
     EXPECT_EQ(column(table(file, "t_groups"), 1), QStringList{QStringLiteral("Mathématiques")});
     EXPECT_EQ(column(table(file, "t_groups"), 5), QStringList{tr("status.ACTIVE")});
-    EXPECT_EQ(table(file, "t_groups")->model->rowCount(), 1);
+    EXPECT_EQ(table(file, "t_groups")->model()->rowCount(), 1);
     bring(file, StudentFile::BILLING_TAB);
     // Registration fee and the monthly dues from September to June, in month order.
     const auto months = column(table(file, "t_dues"), 0);
@@ -234,14 +234,14 @@ TEST_F(StudentFileTest, OnlyTheTabInFrontIsRead) {
     EXPECT_EQ(prompts.count(PromptKind::Critical), 0);
     bring(file, StudentFile::GROUPS_TAB);
     EXPECT_EQ(prompts.count(PromptKind::Critical), 0);
-    EXPECT_EQ(table(file, "t_groups")->model->rowCount(), 1);
+    EXPECT_EQ(table(file, "t_groups")->model()->rowCount(), 1);
     bring(file, StudentFile::BILLING_TAB);
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO ECHEANCES"); });
     bring(file, StudentFile::HISTORY_TAB);
     bring(file, StudentFile::BILLING_TAB);
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
-    EXPECT_EQ(table(file, "t_dues")->model->rowCount(), 11);
+    EXPECT_EQ(table(file, "t_dues")->model()->rowCount(), 11);
 }
 
 // A tab's table is made when the tab is first read: a file opens with none but the tab in front's.
@@ -259,7 +259,7 @@ TEST_F(StudentFileTest, ATabsTableIsMadeOnItsFirstShow) {
     EXPECT_EQ(file.findChild<ui::components::DataTable*>(QStringLiteral("t_groups")), nullptr);
     bring(file, StudentFile::GROUPS_TAB);
     EXPECT_TRUE(made("t_groups"));
-    EXPECT_EQ(table(file, "t_groups")->model->rowCount(), 1);
+    EXPECT_EQ(table(file, "t_groups")->model()->rowCount(), 1);
     EXPECT_FALSE(made("t_history"));
 }
 
@@ -307,8 +307,8 @@ TEST_F(StudentFileTest, TheBillingColumnsAreInViewInArabic) {
     file.show();
     bring(file, StudentFile::BILLING_TAB);
     settle();
-    const auto* header = table(file, "t_dues")->view->horizontalHeader();
-    const int due_date = 6, width = table(file, "t_dues")->view->viewport()->width();
+    const auto* header = table(file, "t_dues")->view()->horizontalHeader();
+    const int due_date = 6, width = table(file, "t_dues")->view()->viewport()->width();
     EXPECT_EQ(header->model()->headerData(due_date, Qt::Horizontal).toString(), tr("finance.due_date"));
     EXPECT_GE(header->sectionViewportPosition(due_date), 0);
     EXPECT_LE(header->sectionViewportPosition(due_date) + header->sectionSize(due_date), width);

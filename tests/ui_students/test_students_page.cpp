@@ -174,8 +174,8 @@ TEST_F(StudentsPageTest, ActionsOnNoRowDoNothing) {
     StudentsPage page(ctx);
     const auto v = students_view(page);
     page.refresh();  // the first visit
-    v.table->view->clearSelection();
-    v.table->view->setCurrentIndex({});
+    v.table->view()->clearSelection();
+    v.table->view()->setCurrentIndex({});
     for (auto* b : {v.btn_archive, v.btn_print, v.btn_edit, v.btn_open}) b->click();
     EXPECT_TRUE(prompts.calls().empty());
 }
@@ -192,7 +192,7 @@ TEST_F(StudentsPageTest, TelephoneKeepsItsOrderInArabic) {
     StudentsPage page(ctx);
     const auto v = students_view(page);
     page.refresh();  // the first visit
-    const QString on_screen = v.table->view->model()->index(0, 6).data().toString();
+    const QString on_screen = v.table->view()->model()->index(0, 6).data().toString();
     const QString exported = shown(page)[0][6];
     i18n::set_language(QStringLiteral("fr"));
     EXPECT_EQ(on_screen, QChar(0x202A) + QStringLiteral("+212 600 112233") + QChar(0x202C));
@@ -208,8 +208,8 @@ TEST_F(StudentsPageTest, ExportWritesTheRowsInTheOrderShown) {
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
     const auto v = students_view(page);
-    page.refresh();                                      // the first visit
-    v.table->view->sortByColumn(5, Qt::AscendingOrder);  // by birth date
+    page.refresh();                                        // the first visit
+    v.table->view()->sortByColumn(5, Qt::AscendingOrder);  // by birth date
     QTemporaryDir dir;
     const QString path = dir.filePath("eleves.xlsx");
     prompts.answer_file(path);

@@ -55,7 +55,7 @@ TEST_F(TeacherLayoutTest, TheListKeepsMostOfTheHeightAndTheDetailResizesOrFolds)
     auto* split = page->findChild<QSplitter*>(QStringLiteral("teachers_split"));
     ASSERT_NE(split, nullptr);
     EXPECT_GE(v.table->height(), 2 * v.detail->height());
-    EXPECT_GE(v.table->view->verticalHeader()->count(), 12);
+    EXPECT_GE(v.table->view()->verticalHeader()->count(), 12);
     EXPECT_TRUE(whole_in_sight(v.btn_edit));
     // The detail can be given more room, and folded away entirely.
     EXPECT_TRUE(split->isCollapsible(split->indexOf(v.detail)));

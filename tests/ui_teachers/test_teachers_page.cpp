@@ -148,8 +148,8 @@ TEST_F(TeachersPageTest, DetailShowsTheCurrentTeachersGroupsAndTimetable) {
     auto ctx = context(every_permission());
     TeachersPage page(ctx);
     const TeachersView v(page);
-    page.refresh();                                       // the first show
-    EXPECT_EQ(v.t_groups->view->model()->rowCount(), 0);  // no current row yet
+    page.refresh();                                         // the first show
+    EXPECT_EQ(v.t_groups->view()->model()->rowCount(), 0);  // no current row yet
     v.table->select_id(alami);
     ASSERT_EQ(rows(v.t_groups).size(), 1u);
     const QStringList g = rows(v.t_groups)[0];
@@ -212,14 +212,14 @@ TEST_F(TeachersPageTest, EditNeedsARowAndTheRightAndAFailedFormReadOpensNothing)
         opened = true;
         static_cast<QDialog*>(w)->reject();
     });
-    emit v.table->view->doubleClicked(v.table->view->currentIndex());
+    emit v.table->view()->doubleClicked(v.table->view()->currentIndex());
     EXPECT_FALSE(opened);
 
     auto full = context(every_permission());
     TeachersPage editor(full);
     const TeachersView e(editor);
     editor.refresh();  // the first show
-    e.table->view->setCurrentIndex({});
+    e.table->view()->setCurrentIndex({});
     e.btn_edit->click();  // no current row
     EXPECT_FALSE(opened);
     // The subjects and levels cannot be read: the form does not open, the failure is said once.
@@ -275,7 +275,7 @@ TEST_F(TeachersPageTest, TelephoneKeepsItsOrderInArabicAndIsExportedWithoutMarks
     TeachersPage page(ctx);
     const TeachersView v(page);
     page.refresh();  // the first show
-    const QString shown = v.table->view->model()->index(0, 4).data().toString();
+    const QString shown = v.table->view()->model()->index(0, 4).data().toString();
     EXPECT_EQ(shown, QChar(0x202A) + QStringLiteral("+212 600 112233") + QChar(0x202C));
     EXPECT_EQ(rows(v.table)[0][4], QStringLiteral("+212 600 112233"));
 }

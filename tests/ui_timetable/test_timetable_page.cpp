@@ -74,7 +74,7 @@ TEST_F(TimetablePageTest, OverlappingSessionsInDifferentRoomsAllShowInTheAllGrid
     const int width = view.grid->columnWidth(0) - 12;  // the theme pads items by 6 px each side
     EXPECT_GE(height, fm.boundingRect(QRect(0, 0, width, 100000), 0, blocks[0].text).height());
     EXPECT_EQ(blocks[0].text.count(QLatin1Char('\n')), 2);
-    EXPECT_EQ(view.list->model->rowCount(), 3);
+    EXPECT_EQ(view.list->model()->rowCount(), 3);
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -154,7 +154,7 @@ TEST_F(TimetablePageTest, ViewsOfferTheirChoicesAndShowOnlyTheChosenOnesSessions
     EXPECT_GE(view.target->findData(id(other_room)), 0);
     choose(view.target, id(other_room));
     EXPECT_EQ(shown_sessions(view.grid), std::vector<Id>{alaoui_session});
-    EXPECT_EQ(view.list->model->rowCount(), 1);
+    EXPECT_EQ(view.list->model()->rowCount(), 1);
 
     choose(view.view_kind, QStringLiteral("group"));
     EXPECT_EQ(view.target->itemText(view.target->findData(id(grp))),
@@ -164,7 +164,7 @@ TEST_F(TimetablePageTest, ViewsOfferTheirChoicesAndShowOnlyTheChosenOnesSessions
     choose(view.view_kind, QStringLiteral("all"));
     EXPECT_FALSE(view.target->isEnabled());
     EXPECT_EQ(view.target->count(), 0);
-    EXPECT_EQ(view.list->model->rowCount(), 2);
+    EXPECT_EQ(view.list->model()->rowCount(), 2);
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -178,7 +178,7 @@ TEST_F(TimetablePageTest, AReloadReadsAsMuchWhateverTheSessionsAndAViewWithoutCh
     const Id g = new_group("Bennani");
     for (int day = 2; day <= 6; ++day) add_session(g, salle, day, QTime(14, 0), QTime(15, 0));
     EXPECT_EQ(statements_run([&] { page.refresh(); }), one);
-    EXPECT_EQ(view.list->model->rowCount(), 6);
+    EXPECT_EQ(view.list->model()->rowCount(), 6);
 
     // A year without groups: the group view has nothing to choose and reads nothing more.
     auto empty_year = context(kAttendancePermissions);
@@ -190,7 +190,7 @@ TEST_F(TimetablePageTest, AReloadReadsAsMuchWhateverTheSessionsAndAViewWithoutCh
     EXPECT_EQ(empty_view.target->count(), 0);
     EXPECT_EQ(statements_run([&] { empty.refresh(); }), 0);
     EXPECT_TRUE(shown_sessions(empty_view.grid).empty());
-    EXPECT_EQ(empty_view.list->model->rowCount(), 0);
+    EXPECT_EQ(empty_view.list->model()->rowCount(), 0);
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -234,7 +234,7 @@ TEST_F(TimetablePageTest, ASessionSavedThroughTheFormAppearsInTheGrid) {
     EXPECT_EQ(blocks[0].ids, std::vector<Id>{stored[0].id});
     EXPECT_EQ(blocks[0].row, 14);
     EXPECT_EQ(blocks[0].column, 2);
-    EXPECT_EQ(view.list->model->rowCount(), 1);
+    EXPECT_EQ(view.list->model()->rowCount(), 1);
     EXPECT_TRUE(prompts.calls().empty());  // a save that succeeds says nothing
 }
 

@@ -45,14 +45,14 @@ std::vector<TableRow> arabic_rows() {
 // A table as the pages show it, painted by its own painter or by Qt's plain delegate.
 struct Shown {
     explicit Shown(bool plain) : table(kTitles) {
-        if (plain) table.view->setItemDelegate(new QStyledItemDelegate(table.view));
-        table.view->setAlternatingRowColors(true);
+        if (plain) table.view()->setItemDelegate(new QStyledItemDelegate(table.view()));
+        table.view()->setAlternatingRowColors(true);
         table.resize(640, 260);
         table.show();
     }
     QImage image() {
         QApplication::processEvents();
-        return table.view->grab().toImage();
+        return table.view()->grab().toImage();
     }
     DataTable table;
 };
@@ -70,13 +70,13 @@ struct State {
 void bring(Shown& shown, const State& state) {
     DataTable& t = shown.table;
     if (state.font_points) {
-        QFont font = t.view->font();
+        QFont font = t.view()->font();
         font.setPointSize(state.font_points);
-        t.view->setFont(font);
+        t.view()->setFont(font);
     }
     t.set_rows(state.rows);
-    if (t.search->text() != state.filter) t.search->setText(state.filter);
-    if (state.narrowed >= 0) t.view->setColumnWidth(state.narrowed, 70);
+    if (t.search()->text() != state.filter) t.search()->setText(state.filter);
+    if (state.narrowed >= 0) t.view()->setColumnWidth(state.narrowed, 70);
     if (state.selected.isValid()) t.select_id(state.selected);
     t.setEnabled(state.enabled);
 }
@@ -167,7 +167,7 @@ TEST_F(ToolkitCellPainter, KeepsItsLayoutsUntilTheViewChanges) {
     Shown shown(false);
     bring(shown, State{.rows = french_rows()});
     shown.image();
-    auto* painter = dynamic_cast<CellPainter*>(shown.table.view->itemDelegate());
+    auto* painter = dynamic_cast<CellPainter*>(shown.table.view()->itemDelegate());
     ASSERT_NE(painter, nullptr);
     const qsizetype kept = painter->kept();
     EXPECT_GT(kept, 0);
@@ -175,9 +175,9 @@ TEST_F(ToolkitCellPainter, KeepsItsLayoutsUntilTheViewChanges) {
     EXPECT_EQ(painter->kept(), kept);
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"style sheet",
-         [&] { shown.table.view->setStyleSheet(QStringLiteral("QTableView { color: #202020; }")); }},
-        {"font", [&] { shown.table.view->setFont(QFont(shown.table.view->font().family(), 15)); }},
-        {"direction", [&] { shown.table.view->setLayoutDirection(Qt::RightToLeft); }},
+         [&] { shown.table.view()->setStyleSheet(QStringLiteral("QTableView { color: #202020; }")); }},
+        {"font", [&] { shown.table.view()->setFont(QFont(shown.table.view()->font().family(), 15)); }},
+        {"direction", [&] { shown.table.view()->setLayoutDirection(Qt::RightToLeft); }},
         {"hidden", [&] { shown.table.hide(); }},
     };
     for (const auto& [name, change] : changes) {

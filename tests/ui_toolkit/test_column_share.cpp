@@ -74,25 +74,26 @@ TEST_F(ToolkitColumnShareTable, ACrowdedListKeepsItsFiguresAndTitlesWholeWithinI
                    QStringLiteral("1 250,00 DH"), QStringLiteral("Actif")});
     table.set_rows(rows);
     settle();
-    const QHeaderView* header = table.view->horizontalHeader();
-    EXPECT_LE(header->length(), table.view->viewport()->width());
-    const QFontMetrics fm(table.view->font());
+    const QHeaderView* header = table.view()->horizontalHeader();
+    EXPECT_LE(header->length(), table.view()->viewport()->width());
+    const QFontMetrics fm(table.view()->font());
     EXPECT_GE(header->sectionSize(4), fm.horizontalAdvance(QStringLiteral("1 250,00 DH")));
     EXPECT_LT(header->sectionSize(0), fm.horizontalAdvance(name));
     for (int c = 0; c < header->count(); ++c) {
-        const QString shown = table.proxy->headerData(c, Qt::Horizontal).toString();
+        const QString shown = table.proxy()->headerData(c, Qt::Horizontal).toString();
         int widest = 0;
         for (const QString& line : shown.split(QLatin1Char('\n')))
             widest = std::max(widest, fm.horizontalAdvance(line));
         EXPECT_LE(widest, header->sectionSize(c)) << c;
         // What is exported keeps the title on one line.
-        EXPECT_FALSE(table.model->headerData(c, Qt::Horizontal).toString().contains(QLatin1Char('\n'))) << c;
+        EXPECT_FALSE(table.model()->headerData(c, Qt::Horizontal).toString().contains(QLatin1Char('\n')))
+            << c;
     }
     // Wide enough again, the columns take their whole texts back and the titles one line.
     table.resize(1400, 300);
     settle();
     EXPECT_GE(header->sectionSize(0), fm.horizontalAdvance(name));
-    EXPECT_FALSE(table.proxy->headerData(3, Qt::Horizontal).toString().contains(QLatin1Char('\n')));
+    EXPECT_FALSE(table.proxy()->headerData(3, Qt::Horizontal).toString().contains(QLatin1Char('\n')));
 }
 
 // A title's measure is kept between fills, never past a change of what it depends on: a larger
@@ -103,7 +104,7 @@ TEST_F(ToolkitColumnShareTable, ATitlesMeasureFollowsTheFontAndTheColumnSortedBy
     table.show();
     table.set_rows({{1, {QStringLiteral("Benali"), QStringLiteral("Sara")}}});
     settle();
-    QHeaderView* header = table.view->horizontalHeader();
+    QHeaderView* header = table.view()->horizontalHeader();
     header->setSortIndicatorShown(true);
     header->setSortIndicator(0, Qt::AscendingOrder);
     const int sorted = header->sectionSizeHint(0), unsorted = header->sectionSizeHint(1);

@@ -74,23 +74,24 @@ class ToolkitTable : public ::testing::Test {
     }
     QStringList column(int c) const {
         QStringList out;
-        for (int r = 0; r < table.proxy->rowCount(); ++r) out << table.proxy->index(r, c).data().toString();
+        for (int r = 0; r < table.proxy()->rowCount(); ++r)
+            out << table.proxy()->index(r, c).data().toString();
         return out;
     }
-    void sort_by(int column, Qt::SortOrder order) { table.view->sortByColumn(column, order); }
+    void sort_by(int column, Qt::SortOrder order) { table.view()->sortByColumn(column, order); }
 
     DataTable table;
 };
 
 TEST_F(ToolkitTable, CellsShowTheirTextCentredAndCarryTheRowsIdentifier) {
     table.set_rows({{7, {"Groupe Maths 1", 25, Value()}}});
-    const QModelIndex first = table.model->index(0, 0);
+    const QModelIndex first = table.model()->index(0, 0);
     EXPECT_EQ(first.data().toString(), QStringLiteral("Groupe Maths 1"));
     EXPECT_EQ(first.data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
-    EXPECT_EQ(table.model->index(0, 1).data(SORT_ROLE), QVariant(25.0));
-    EXPECT_EQ(table.model->index(0, 2).data().toString(), QString());
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(table.model->index(0, c).data(ID_ROLE), QVariant(7LL));
-    EXPECT_FALSE(table.model->index(0, 0).data(Qt::UserRole).isValid());
+    EXPECT_EQ(table.model()->index(0, 1).data(SORT_ROLE), QVariant(25.0));
+    EXPECT_EQ(table.model()->index(0, 2).data().toString(), QString());
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(table.model()->index(0, c).data(ID_ROLE), QVariant(7LL));
+    EXPECT_FALSE(table.model()->index(0, 0).data(Qt::UserRole).isValid());
 }
 
 // The table works a column's keys out from what it stores for each cell (in Arabic, a group name
@@ -106,7 +107,7 @@ TEST_F(ToolkitTable, EveryCellCarriesTheKeyOfItsValue) {
         i18n::set_language(QStringLiteral("fr"));
         for (std::size_t r = 0; r < cases.size(); ++r) {
             SCOPED_TRACE(cases[r].name);
-            EXPECT_EQ(table.model->index(static_cast<int>(r), 0).data(SORT_ROLE), cases[r].expected);
+            EXPECT_EQ(table.model()->index(static_cast<int>(r), 0).data(SORT_ROLE), cases[r].expected);
         }
     }
 }
@@ -118,10 +119,10 @@ TEST_F(ToolkitTable, RowsHandedOverShowAndSortAsRowsKept) {
     for (const auto& c : cases) rows.push_back({1, {c.input, QStringLiteral("Groupe Maths 1")}});
     const auto cells = [&] {
         std::vector<QVariant> out;
-        for (int r = 0; r < table.model->rowCount(); ++r)
+        for (int r = 0; r < table.model()->rowCount(); ++r)
             for (int c = 0; c < 2; ++c)
                 for (int role : {int(Qt::DisplayRole), SORT_ROLE})
-                    out.push_back(table.model->index(r, c).data(role));
+                    out.push_back(table.model()->index(r, c).data(role));
         return out;
     };
     for (const char* language : {"fr", "ar"}) {
@@ -150,10 +151,10 @@ TEST_F(ToolkitTable, ARefillKeepsNothingOfTheCellsBefore) {
     };
     const auto cells = [](const DataTable& t) {
         std::vector<QVariant> out;
-        for (int r = 0; r < t.model->rowCount(); ++r)
-            for (int c = 0; c < t.model->columnCount(); ++c)
+        for (int r = 0; r < t.model()->rowCount(); ++r)
+            for (int c = 0; c < t.model()->columnCount(); ++c)
                 for (int role : {int(Qt::DisplayRole), SORT_ROLE, ID_ROLE})
-                    out.push_back(t.model->index(r, c).data(role));
+                    out.push_back(t.model()->index(r, c).data(role));
         return out;
     };
     DataTable fresh({QStringLiteral("Code"), QStringLiteral("Nom"), QStringLiteral("Montant")});
@@ -176,7 +177,7 @@ TEST_F(ToolkitTable, ASortedColumnFollowsTheNewValuesOfARefill) {
         {3, {"EL-000003", "Chraibi", "20,00 DH"}},
     });
     EXPECT_EQ(column(1), (QStringList{"Bennani", "Chraibi", "alaoui"}));
-    table.search->setText(QStringLiteral("30,00"));  // the filter reads the new texts too
+    table.search()->setText(QStringLiteral("30,00"));  // the filter reads the new texts too
     EXPECT_EQ(column(1), QStringList{"alaoui"});
 }
 
@@ -184,8 +185,8 @@ TEST_F(ToolkitTable, InArabicAGroupNameIsKeptLeftToRight) {
     i18n::set_language(QStringLiteral("ar"));
     table.set_rows({{1, {"Groupe Maths 1", "EL-1"}}});
     i18n::set_language(QStringLiteral("fr"));
-    EXPECT_EQ(table.model->index(0, 0).data().toString(), QStringLiteral("\u202AGroupe Maths 1\u202C"));
-    EXPECT_EQ(table.model->index(0, 1).data().toString(), QStringLiteral("EL-1"));
+    EXPECT_EQ(table.model()->index(0, 0).data().toString(), QStringLiteral("\u202AGroupe Maths 1\u202C"));
+    EXPECT_EQ(table.model()->index(0, 1).data().toString(), QStringLiteral("EL-1"));
     EXPECT_EQ(table.rows_for_export().second.front().front(), QStringLiteral("Groupe Maths 1"));
 }
 
@@ -202,15 +203,15 @@ TEST_F(ToolkitTable, AmountsSortByValueNotAlphabetically) {
 TEST_F(ToolkitTable, DatesSortChronologically) {
     DataTable dates({QStringLiteral("Date")});
     dates.set_rows({{1, {"05/03/2024"}}, {2, {"28/12/2023"}}, {3, {"01/04/2024"}}});
-    dates.view->sortByColumn(0, Qt::AscendingOrder);
+    dates.view()->sortByColumn(0, Qt::AscendingOrder);
     QStringList shown;
-    for (int r = 0; r < 3; ++r) shown << dates.proxy->index(r, 0).data().toString();
+    for (int r = 0; r < 3; ++r) shown << dates.proxy()->index(r, 0).data().toString();
     EXPECT_EQ(shown, (QStringList{"28/12/2023", "05/03/2024", "01/04/2024"}));
 }
 
 TEST_F(ToolkitTable, WithoutASortColumnRowsKeepTheirOrder) {
     fill();
-    EXPECT_EQ(table.view->horizontalHeader()->sortIndicatorSection(), -1);
+    EXPECT_EQ(table.view()->horizontalHeader()->sortIndicatorSection(), -1);
     EXPECT_EQ(column(0), (QStringList{"EL-000001", "EL-000002", "EL-000003"}));
 }
 
@@ -219,36 +220,36 @@ TEST_F(ToolkitTable, TheSortChosenByTheUserSurvivesARefill) {
     sort_by(2, Qt::DescendingOrder);
     fill();
     EXPECT_EQ(column(1), (QStringList{"Chraibi", "Bennani", "alaoui"}));
-    EXPECT_EQ(table.view->horizontalHeader()->sortIndicatorSection(), 2);
-    EXPECT_EQ(table.view->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(table.view()->horizontalHeader()->sortIndicatorSection(), 2);
+    EXPECT_EQ(table.view()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 TEST_F(ToolkitTable, TheNoticeShowsOverAnEmptyListOnly) {
     table.show();
-    EXPECT_TRUE(table.empty->isHidden());  // never filled
+    EXPECT_TRUE(table.empty_notice()->isHidden());  // never filled
     table.set_rows({});
-    EXPECT_FALSE(table.empty->isHidden());
-    EXPECT_EQ(table.empty->geometry(), table.view->viewport()->rect());
-    EXPECT_EQ(table.empty->text(), i18n::tr("common.no_result"));
+    EXPECT_FALSE(table.empty_notice()->isHidden());
+    EXPECT_EQ(table.empty_notice()->geometry(), table.view()->viewport()->rect());
+    EXPECT_EQ(table.empty_notice()->text(), i18n::tr("common.no_result"));
     fill();
-    EXPECT_TRUE(table.empty->isHidden());
-    table.search->setText(QStringLiteral("zzz"));
-    EXPECT_FALSE(table.empty->isHidden());
-    table.search->clear();
-    EXPECT_TRUE(table.empty->isHidden());
+    EXPECT_TRUE(table.empty_notice()->isHidden());
+    table.search()->setText(QStringLiteral("zzz"));
+    EXPECT_FALSE(table.empty_notice()->isHidden());
+    table.search()->clear();
+    EXPECT_TRUE(table.empty_notice()->isHidden());
 }
 
 TEST_F(ToolkitTable, TheFilterMatchesAnyColumnIgnoringCase) {
     fill();
-    EXPECT_EQ(table.search->placeholderText(), i18n::tr("common.filter_table"));
-    table.search->setText(QStringLiteral("CHRAI"));
+    EXPECT_EQ(table.search()->placeholderText(), i18n::tr("common.filter_table"));
+    table.search()->setText(QStringLiteral("CHRAI"));
     EXPECT_EQ(column(0), QStringList{"EL-000003"});
-    table.search->setText(QStringLiteral("950"));
+    table.search()->setText(QStringLiteral("950"));
     EXPECT_EQ(column(0), QStringList{"EL-000002"});
-    table.search->setText(QStringLiteral("EL-*"));  // a plain substring, no wildcard
-    EXPECT_EQ(table.proxy->rowCount(), 0);
+    table.search()->setText(QStringLiteral("EL-*"));  // a plain substring, no wildcard
+    EXPECT_EQ(table.proxy()->rowCount(), 0);
     fill();  // the filter stays in force over a refill
-    EXPECT_EQ(table.proxy->rowCount(), 0);
+    EXPECT_EQ(table.proxy()->rowCount(), 0);
 }
 
 TEST_F(ToolkitTable, TheCurrentRecordStaysCurrentAcrossARefill) {
@@ -257,15 +258,15 @@ TEST_F(ToolkitTable, TheCurrentRecordStaysCurrentAcrossARefill) {
     EXPECT_EQ(table.selected_id(), QVariant(2LL));
     table.set_rows({{3, {"EL-000003", "Chraibi", "1,00 DH"}}, {2, {"EL-000002", "Alaoui", "2,00 DH"}}});
     EXPECT_EQ(table.selected_id(), QVariant(2LL));
-    EXPECT_EQ(table.view->currentIndex().row(), 1);
-    EXPECT_TRUE(table.view->selectionModel()->isRowSelected(1, {}));
+    EXPECT_EQ(table.view()->currentIndex().row(), 1);
+    EXPECT_TRUE(table.view()->selectionModel()->isRowSelected(1, {}));
 
     table.set_rows({{3, {"EL-000003", "Chraibi", "1,00 DH"}}});  // record gone
     EXPECT_FALSE(table.selected_id().isValid());
 
     fill();
     table.select_id(1);
-    table.search->setText(QStringLiteral("EL-"));
+    table.search()->setText(QStringLiteral("EL-"));
     EXPECT_EQ(table.selected_id(), QVariant(1LL));
     // The record's new texts no longer match the filter: it is hidden, so nothing is current.
     table.set_rows({{1, {"X-1", "Bennani", "1,00 DH"}}, {3, {"EL-000003", "Chraibi", "1,00 DH"}}});
@@ -276,15 +277,15 @@ TEST_F(ToolkitTable, SelectIdPicksTheUpperShownRowAndIgnoresUnknownIdentifiers) 
     table.set_rows({{5, {"B", "x"}}, {5, {"A", "y"}}});
     sort_by(0, Qt::AscendingOrder);
     table.select_id(5);
-    EXPECT_EQ(table.view->currentIndex().row(), 0);
-    EXPECT_EQ(table.proxy->index(0, 0).data().toString(), QStringLiteral("A"));
+    EXPECT_EQ(table.view()->currentIndex().row(), 0);
+    EXPECT_EQ(table.proxy()->index(0, 0).data().toString(), QStringLiteral("A"));
     table.select_id(99);
-    EXPECT_EQ(table.view->currentIndex().row(), 0);
+    EXPECT_EQ(table.view()->currentIndex().row(), 0);
 }
 
 TEST_F(ToolkitTable, ARowWithFewerValuesHasEmptyCellsWithoutIdentifier) {
     table.set_rows({{4, {"EL-000004"}}});
-    table.view->setCurrentIndex(table.proxy->index(0, 2));
+    table.view()->setCurrentIndex(table.proxy()->index(0, 2));
     EXPECT_FALSE(table.selected_id().isValid());
     EXPECT_EQ(table.rows_for_export().second.front(), (QStringList{"EL-000004", "", ""}));
 }
@@ -292,25 +293,25 @@ TEST_F(ToolkitTable, ARowWithFewerValuesHasEmptyCellsWithoutIdentifier) {
 TEST_F(ToolkitTable, ExportsTheShownRowsInTheOrderShownWithTheCurrentTitles) {
     fill();
     sort_by(2, Qt::DescendingOrder);
-    table.search->setText(QStringLiteral("a"));  // Bennani, alaoui, Chraibi all hold an "a"
-    table.model->setHorizontalHeaderLabels(
+    table.search()->setText(QStringLiteral("a"));  // Bennani, alaoui, Chraibi all hold an "a"
+    table.model()->setHorizontalHeaderLabels(
         {QStringLiteral("Code"), QStringLiteral("Élève"), QStringLiteral("Total")});
     const auto [titles, rows] = table.rows_for_export();
     EXPECT_EQ(titles, (QStringList{"Code", "Élève", "Total"}));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][1], QStringLiteral("Chraibi"));
     EXPECT_EQ(rows[2][1], QStringLiteral("alaoui"));
-    table.search->setText(QStringLiteral("ben"));
+    table.search()->setText(QStringLiteral("ben"));
     EXPECT_EQ(table.rows_for_export().second.size(), 1u);
 }
 
 TEST_F(ToolkitTable, IsReadOnlyAndSelectsWholeRows) {
-    EXPECT_EQ(table.view->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_EQ(table.view->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_EQ(table.view->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_FALSE(table.view->verticalHeader()->isVisibleTo(&table));
+    EXPECT_EQ(table.view()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(table.view()->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(table.view()->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_FALSE(table.view()->verticalHeader()->isVisibleTo(&table));
     DataTable bare({QStringLiteral("A")}, nullptr, false);
-    EXPECT_EQ(bare.search, nullptr);
+    EXPECT_EQ(bare.search(), nullptr);
 }
 
 // A screen reader that walks the table's children must not be handed every cell of a list of
@@ -323,7 +324,7 @@ TEST_F(ToolkitTable, ALongListDoesNotHandEveryCellToAssistiveTechnology) {
     table.set_rows(std::move(rows));
     table.select_id(4322);
 
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(table.view);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(table.view());
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), QAccessible::Table);
     EXPECT_LT(iface->childCount(), 1000);
@@ -346,7 +347,7 @@ TEST_F(ToolkitTable, ALongListDoesNotHandEveryCellToAssistiveTechnology) {
 
     // The view announces the current cell by its child number: one row of titles first, and one
     // leading column for the row headers.
-    QAccessibleEvent focus(table.view, QAccessible::Focus);
+    QAccessibleEvent focus(table.view(), QAccessible::Focus);
     focus.setChild((4321 + 1) * (3 + 1) + 1 + 1);
     EXPECT_EQ(focus.accessibleInterface(), cell);
     EXPECT_EQ(iface->indexOfChild(cell), focus.child());
@@ -379,15 +380,15 @@ TEST(ToolkitDataTable, ColumnsFitTheirLongestTextsAndTitlesWhereverTheyStand) {
                    QStringLiteral("EL-%1").arg(r, 6, 10, QLatin1Char('0')), QStringLiteral("x"),
                    r == 2718 ? QStringLiteral("Bennani El Idrissi Fatima-Zahra") : QStringLiteral("Ali")});
     table.set_rows(rows);
-    auto* header = table.view->horizontalHeader();
+    auto* header = table.view()->horizontalHeader();
     for (int c = 0; c < 2; ++c) {
         int widest = header->sectionSizeHint(c);
         for (int r = 0; r < 3000; ++r)
-            widest = std::max(widest, table.view->sizeHintForIndex(table.proxy->index(r, c)).width() + 1);
+            widest = std::max(widest, table.view()->sizeHintForIndex(table.proxy()->index(r, c)).width() + 1);
         EXPECT_EQ(header->sectionSize(c), widest) << c;
     }
     // The long name among 3,000 short ones counts: its column is wider than the codes'.
-    table.view->horizontalHeader()->setStretchLastSection(false);
+    table.view()->horizontalHeader()->setStretchLastSection(false);
     table.set_rows(rows);
     EXPECT_GT(header->sectionSize(2), header->sectionSize(0));
 }

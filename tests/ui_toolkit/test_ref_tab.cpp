@@ -131,7 +131,7 @@ class ToolkitRefTab : public darsova::testing::DatabaseTest {
 };
 
 TEST_F(ToolkitRefTab, StartsOnANewRowWithTheTableLoaded) {
-    EXPECT_EQ(ref_view(*tab).table->model->rowCount(), 2);
+    EXPECT_EQ(ref_view(*tab).table->model()->rowCount(), 2);
     EXPECT_FALSE(tab->current_id.has_value());
     EXPECT_EQ(text("nom_fr")->text(), QString());
     EXPECT_TRUE(child<QCheckBox>(*tab, "actif")->isChecked());
@@ -152,7 +152,7 @@ TEST_F(ToolkitRefTab, SavingANewRowStoresItSelectsItAndBindsTheForm) {
     ASSERT_GT(id, 0);
     EXPECT_EQ(tab->current_id, id);
     EXPECT_EQ(ref_view(*tab).table->selected_id(), QVariant(qlonglong(id)));
-    EXPECT_EQ(ref_view(*tab).table->model->rowCount(), 3);
+    EXPECT_EQ(ref_view(*tab).table->model()->rowCount(), 3);
     EXPECT_EQ(tab->data()[QStringLiteral("tarif_transport")], QVariant(QStringLiteral("150.00")));
 
     // The next Save updates that row instead of creating another.
@@ -238,7 +238,7 @@ TEST_F(ToolkitRefTab, ARefreshAfterARefusedNewRowDoesNotRebindTheFormToAnotherRo
     tab->refresh();
     EXPECT_FALSE(tab->current_id.has_value());
     EXPECT_EQ(text("nom_fr")->text(), QStringLiteral("Hay Riad"));
-    EXPECT_FALSE(ref_view(*tab).table->view->selectionModel()->hasSelection());
+    EXPECT_FALSE(ref_view(*tab).table->view()->selectionModel()->hasSelection());
 
     // The user corrects the name and saves: a new row, Agdal untouched.
     text("nom_fr")->setText(QStringLiteral("Hay Nahda"));
@@ -251,7 +251,7 @@ TEST_F(ToolkitRefTab, ARefreshAfterARefusedNewRowDoesNotRebindTheFormToAnotherRo
 }
 
 TEST_F(ToolkitRefTab, ASavedRowHiddenByTheFilterStillBindsTheForm) {
-    ref_view(*tab).table->search->setText(QStringLiteral("Agdal"));
+    ref_view(*tab).table->search()->setText(QStringLiteral("Agdal"));
     type_new(QStringLiteral("Souissi"), QStringLiteral("0"));
     ref_view(*tab).btn_save->click();
     const std::int64_t id = id_of(QStringLiteral("Souissi"));
@@ -266,14 +266,14 @@ TEST_F(ToolkitRefTab, AFailedListingLeavesTheTableAndShowsTheError) {
         throw std::runtime_error("lecture impossible");
     };
     tab->refresh();
-    EXPECT_EQ(ref_view(*tab).table->model->rowCount(), 2);
+    EXPECT_EQ(ref_view(*tab).table->model()->rowCount(), 2);
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines().front().startsWith(QStringLiteral("Erreur de lecture : lecture impossible")));
 
     tab->load_rows = [](db::Session&) { return std::vector<TableRow>{}; };
     tab->refresh();
-    EXPECT_EQ(ref_view(*tab).table->model->rowCount(), 0);
+    EXPECT_EQ(ref_view(*tab).table->model()->rowCount(), 0);
 }
 
 // The tab's slots end at their own boundary: a required read that failed inside the loader (and
@@ -392,10 +392,10 @@ TEST_F(ToolkitRefTabKinds, ConstructionReadsNothing) {
         [](db::Session&, std::int64_t) { return QVariantMap{}; },
         [](db::Session&, std::optional<std::int64_t> id, const FieldValues&) { return id; }, true);
     EXPECT_EQ(reads, 0);
-    EXPECT_EQ(ref_view(tab).table->model->rowCount(), 0);
+    EXPECT_EQ(ref_view(tab).table->model()->rowCount(), 0);
     tab.refresh();
     EXPECT_EQ(reads, 1);
-    EXPECT_EQ(ref_view(tab).table->model->rowCount(), 1);
+    EXPECT_EQ(ref_view(tab).table->model()->rowCount(), 1);
 }
 
 TEST_F(ToolkitRefTabKinds, WithoutTheRightToEditOnlyTheButtonsAreDisabled) {

@@ -80,15 +80,16 @@ class ToolkitTableSource : public ::testing::Test {
     // Every cell as the view's model answers it, row by row in the order shown.
     static std::vector<QVariant> shown(const DataTable& t) {
         std::vector<QVariant> out;
-        for (int r = 0; r < t.proxy->rowCount(); ++r)
-            for (int c = 0; c < t.proxy->columnCount(); ++c)
+        for (int r = 0; r < t.proxy()->rowCount(); ++r)
+            for (int c = 0; c < t.proxy()->columnCount(); ++c)
                 for (int role : {int(Qt::DisplayRole), SORT_ROLE, ID_ROLE, int(Qt::TextAlignmentRole)})
-                    out.push_back(t.proxy->index(r, c).data(role));
+                    out.push_back(t.proxy()->index(r, c).data(role));
         return out;
     }
     QStringList names() const {
         QStringList out;
-        for (int r = 0; r < table.proxy->rowCount(); ++r) out << table.proxy->index(r, 1).data().toString();
+        for (int r = 0; r < table.proxy()->rowCount(); ++r)
+            out << table.proxy()->index(r, 1).data().toString();
         return out;
     }
 
@@ -116,21 +117,21 @@ TEST_F(ToolkitTableSource, ShowsSortsFiltersMeasuresAndExportsAsTheSameTextsInCe
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(language) + ": " + c.what);
             for (DataTable* t : {&table, &cells}) {
-                t->search->clear();
-                t->view->sortByColumn(-1, Qt::AscendingOrder);
-                t->proxy->sort(-1);
+                t->search()->clear();
+                t->view()->sortByColumn(-1, Qt::AscendingOrder);
+                t->proxy()->sort(-1);
             }
             table.set_source(std::make_unique<Lines>(pupils()));
             write(cells, pupils());
             for (DataTable* t : {&table, &cells}) {
-                if (c.sort_column >= 0) t->view->sortByColumn(c.sort_column, c.order);
-                t->search->setText(QString::fromLatin1(c.filter));
+                if (c.sort_column >= 0) t->view()->sortByColumn(c.sort_column, c.order);
+                t->search()->setText(QString::fromLatin1(c.filter));
             }
             EXPECT_EQ(shown(table), shown(cells));
             EXPECT_EQ(table.rows_for_export(), cells.rows_for_export());
-            EXPECT_EQ(table.model->rowCount(), 4);
+            EXPECT_EQ(table.model()->rowCount(), 4);
             for (int column = 0; column < 3; ++column)
-                EXPECT_EQ(table.view->columnWidth(column), cells.view->columnWidth(column)) << column;
+                EXPECT_EQ(table.view()->columnWidth(column), cells.view()->columnWidth(column)) << column;
         }
     }
 }
@@ -141,22 +142,22 @@ TEST_F(ToolkitTableSource, MarksItsTextsInTheLanguageItWasMadeIn) {
     i18n::set_language(QStringLiteral("ar"));
     table.set_source(std::make_unique<Lines>(pupils()));
     i18n::set_language(QStringLiteral("fr"));
-    EXPECT_EQ(table.model->index(2, 0).data().toString(), QStringLiteral("\u202AGroupe Maths 1\u202C"));
-    EXPECT_EQ(table.model->index(2, 2).data().toString(), QStringLiteral("\u202A-12,50\u202C"));
-    EXPECT_EQ(table.model->index(0, 0).data().toString(), QStringLiteral("EL-000001"));
+    EXPECT_EQ(table.model()->index(2, 0).data().toString(), QStringLiteral("\u202AGroupe Maths 1\u202C"));
+    EXPECT_EQ(table.model()->index(2, 2).data().toString(), QStringLiteral("\u202A-12,50\u202C"));
+    EXPECT_EQ(table.model()->index(0, 0).data().toString(), QStringLiteral("EL-000001"));
     EXPECT_EQ(table.rows_for_export().second[2][0], QStringLiteral("Groupe Maths 1"));
 
     table.set_source(std::make_unique<Lines>(pupils()));  // made in French this time
-    EXPECT_EQ(table.model->index(2, 0).data().toString(), QStringLiteral("Groupe Maths 1"));
+    EXPECT_EQ(table.model()->index(2, 0).data().toString(), QStringLiteral("Groupe Maths 1"));
     i18n::set_language(QStringLiteral("ar"));
-    EXPECT_EQ(table.model->index(2, 2).data().toString(), QStringLiteral("-12,50"));
+    EXPECT_EQ(table.model()->index(2, 2).data().toString(), QStringLiteral("-12,50"));
 }
 
 // Reloads as they come: the current record stays current while it is listed, the sort and the
 // filter stay in force, and nothing of a source outlives a fill of cells (nor the reverse).
 TEST_F(ToolkitTableSource, KeepsTheCurrentRecordSortAndFilterFromOneFillToTheNext) {
     table.set_source(std::make_unique<Lines>(pupils()));
-    table.view->sortByColumn(2, Qt::DescendingOrder);
+    table.view()->sortByColumn(2, Qt::DescendingOrder);
     EXPECT_EQ(names(), (QStringList{"Benali", "Bennani", "alaoui", "Chraibi"}));
     table.select_id(2);
 
@@ -167,29 +168,29 @@ TEST_F(ToolkitTableSource, KeepsTheCurrentRecordSortAndFilterFromOneFillToTheNex
     table.set_source(std::make_unique<Lines>(again));
     EXPECT_EQ(names(), (QStringList{"alaoui", "Bennani", "Chraibi"}));
     EXPECT_EQ(table.selected_id(), QVariant(2LL));
-    EXPECT_TRUE(table.view->selectionModel()->isRowSelected(0, {}));
+    EXPECT_TRUE(table.view()->selectionModel()->isRowSelected(0, {}));
 
     // Written into cells: those texts only, the record still current.
     write(table, {{2, "EL-000002", "Alaoui Sara", "1,00 DH"}, {5, "EL-000005", "Zahra", "2,00 DH"}});
     EXPECT_EQ(names(), (QStringList{"Zahra", "Alaoui Sara"}));
     EXPECT_EQ(table.selected_id(), QVariant(2LL));
-    EXPECT_EQ(table.model->rowCount(), 2);
+    EXPECT_EQ(table.model()->rowCount(), 2);
 
     // A filter typed, then a source again: it filters the source's rows; the record filtered out
     // is no longer current.
-    table.search->setText(QStringLiteral("ben"));
+    table.search()->setText(QStringLiteral("ben"));
     table.set_source(std::make_unique<Lines>(pupils()));
     EXPECT_EQ(names(), (QStringList{"Benali", "Bennani"}));
     EXPECT_FALSE(table.selected_id().isValid());
-    table.search->clear();
-    EXPECT_EQ(table.model->rowCount(), 4);
-    EXPECT_EQ(table.model->index(1, 1).data().toString(), QStringLiteral("alaoui"));
+    table.search()->clear();
+    EXPECT_EQ(table.model()->rowCount(), 4);
+    EXPECT_EQ(table.model()->index(1, 1).data().toString(), QStringLiteral("alaoui"));
 
     // An empty source: the notice, no row.
     table.show();
     table.set_source(std::make_unique<Lines>(std::vector<Line>{}));
-    EXPECT_EQ(table.proxy->rowCount(), 0);
-    EXPECT_FALSE(table.empty->isHidden());
+    EXPECT_EQ(table.proxy()->rowCount(), 0);
+    EXPECT_FALSE(table.empty_notice()->isHidden());
 }
 
 // Each source is let go once the table holds another fill (of either kind) or is gone, and none
@@ -202,7 +203,7 @@ TEST_F(ToolkitTableSource, LetsEachSourceGoOnceReplaced) {
         t.set_source(std::make_unique<Lines>(pupils(), &gone));
         QThreadPool::globalInstance()->waitForDone();
         EXPECT_EQ(gone, 1);
-        EXPECT_EQ(t.model->index(3, 1).data().toString(), QStringLiteral("Benali"));
+        EXPECT_EQ(t.model()->index(3, 1).data().toString(), QStringLiteral("Benali"));
         write(t, pupils());
         QThreadPool::globalInstance()->waitForDone();
         EXPECT_EQ(gone, 2);
@@ -210,7 +211,7 @@ TEST_F(ToolkitTableSource, LetsEachSourceGoOnceReplaced) {
         t.set_rows({{9, {"EL-000009", "Idrissi", "1,00 DH"}}});
         QThreadPool::globalInstance()->waitForDone();
         EXPECT_EQ(gone, 3);
-        EXPECT_EQ(t.model->index(0, 1).data().toString(), QStringLiteral("Idrissi"));
+        EXPECT_EQ(t.model()->index(0, 1).data().toString(), QStringLiteral("Idrissi"));
         t.set_source(std::make_unique<Lines>(pupils(), &gone));
     }
     QThreadPool::globalInstance()->waitForDone();

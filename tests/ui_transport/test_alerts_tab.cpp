@@ -93,7 +93,7 @@ TEST_F(AlertsTabTest, PrintWritesThePdfUnderAForcedSuffixAndOpensIt) {
     AlertsTab tab(ctx);
     tab.refresh();
     const auto view = alerts_view(tab);
-    view.table->search->setText(QStringLiteral("Bennani"));  // a filter does not narrow the document
+    view.table->search()->setText(QStringLiteral("Bennani"));  // a filter does not narrow the document
     prompts.answer_file(std::nullopt);
     view.btn_print->click();
     EXPECT_EQ(audit_rows("IMPRESSION", "CHAUFFEURS"), 0);

@@ -225,7 +225,7 @@ TEST_F(CircuitsTabTest, TripsShowTheirOccupancyAndPassengersAreAddedAndRemovedOn
     button(tab, "circuits_remove_passenger")->click();  // no passenger selected: nothing
     EXPECT_EQ(table(tab, "circuits_passengers")->rows_for_export().second.size(), 1u);
     table(tab, "circuits_passengers")
-        ->select_id(table(tab, "circuits_passengers")->model->index(0, 0).data(ui::components::ID_ROLE));
+        ->select_id(table(tab, "circuits_passengers")->model()->index(0, 0).data(ui::components::ID_ROLE));
     button(tab, "circuits_remove_passenger")->click();
     EXPECT_TRUE(table(tab, "circuits_passengers")->rows_for_export().second.empty());
     EXPECT_EQ(table(tab, "circuits_trips")->selected_id().toLongLong(), trip);

@@ -213,8 +213,8 @@ TEST_F(GroupsTabTest, SearchChoosesTheStudentFoundInHisGroupsList) {
         v.btn_find->click();
         EXPECT_EQ(v.table->selected_id().toLongLong(), group) << c.typed;
         EXPECT_EQ(v.students->selected_id(), c.row) << c.typed;
-        EXPECT_TRUE(v.students->view->selectionModel()->isRowSelected(v.students->view->currentIndex().row(),
-                                                                      QModelIndex()))
+        EXPECT_TRUE(v.students->view()->selectionModel()->isRowSelected(
+            v.students->view()->currentIndex().row(), QModelIndex()))
             << c.typed;
     }
 }

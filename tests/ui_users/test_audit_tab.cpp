@@ -236,12 +236,12 @@ TEST_F(AuditTabTest, ThePaneHoldsTheDetailsInFullAndAsStored) {
     const auto v = audit_view(tab);
     tab.refresh();
     EXPECT_TRUE(v.detail->toPlainText().isEmpty());
-    v.table->view->selectRow(1);
+    v.table->view()->selectRow(1);
     EXPECT_EQ(v.detail->toPlainText(), QStringLiteral("Type : AUTO, Intégrité vérifiée : Oui\n") +
                                            i18n::tr("audit.stored") + u' ' + stored);
-    v.table->view->selectRow(0);
+    v.table->view()->selectRow(0);
     EXPECT_TRUE(v.detail->toPlainText().isEmpty());
-    v.table->view->selectRow(1);
+    v.table->view()->selectRow(1);
     v.text->setText(QStringLiteral("zzz"));
     v.btn_search->click();
     ui::components::wait_for_background();

@@ -62,7 +62,7 @@ TEST_F(RolesTabTest, TheAdministratorsRoleIsLocked) {
     });
     v.table->select_id(role_id(QStringLiteral("ADMIN")));
     v.btn_edit->click();
-    emit v.table->view->doubleClicked(v.table->view->currentIndex());
+    emit v.table->view()->doubleClicked(v.table->view()->currentIndex());
     v.btn_toggle->click();
     settle();
     EXPECT_FALSE(opened);
@@ -76,7 +76,7 @@ TEST_F(RolesTabTest, TheAdministratorsRoleIsLocked) {
     limited.refresh();
     for (auto* b : {lv.btn_new, lv.btn_edit, lv.btn_toggle}) EXPECT_FALSE(b->isEnabled());
     lv.table->select_id(role_id(QStringLiteral("SECRETARIAT")));
-    emit lv.table->view->doubleClicked(lv.table->view->currentIndex());
+    emit lv.table->view()->doubleClicked(lv.table->view()->currentIndex());
     settle();
     EXPECT_FALSE(opened);
     EXPECT_TRUE(quiet.calls().empty());

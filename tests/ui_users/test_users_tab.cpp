@@ -77,7 +77,7 @@ TEST_F(UsersTabTest, ButtonsFollowTheRightAndRowActionsNeedARow) {
     UsersTab tab(ctx);
     const auto v = users_view(tab);
     tab.refresh();
-    v.table->view->setCurrentIndex({});
+    v.table->view()->setCurrentIndex({});
     for (auto* b : {v.btn_edit, v.btn_reset, v.btn_toggle}) b->click();
     EXPECT_TRUE(prompts.calls().empty());
 }

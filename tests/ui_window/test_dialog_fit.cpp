@@ -207,8 +207,8 @@ TEST_P(DialogFitTest, QuestionsOfCancellingAndUnregistering) {
     settle_all();
     auto* payments = w->shown_area()->findChild<DataTable*>(QStringLiteral("payments_table"));
     ASSERT_TRUE(payments);
-    ASSERT_GT(payments->proxy->rowCount(), 0);
-    payments->view->setCurrentIndex(payments->proxy->index(0, 0));
+    ASSERT_GT(payments->proxy()->rowCount(), 0);
+    payments->view()->setCurrentIndex(payments->proxy()->index(0, 0));
     QPushButton* cancel = nullptr;
     for (QPushButton* b : w->shown_area()->findChildren<QPushButton*>())
         if (b->isVisible() && b->text() == i18n::tr("finance.cancel_payment")) cancel = b;
@@ -221,12 +221,12 @@ TEST_P(DialogFitTest, QuestionsOfCancellingAndUnregistering) {
     auto* groups = w->shown_area()->findChild<DataTable*>(QStringLiteral("transport_groups_table"));
     auto* riders = w->shown_area()->findChild<DataTable*>(QStringLiteral("transport_students_table"));
     ASSERT_TRUE(groups && riders);
-    groups->view->setCurrentIndex(groups->proxy->index(0, 0));
+    groups->view()->setCurrentIndex(groups->proxy()->index(0, 0));
     settle_all();
     const QString enrolled = i18n::tr("transport.enrolled_flag");
-    for (int r = 0; r < riders->proxy->rowCount(); ++r)
-        if (riders->proxy->index(r, 3).data().toString() == enrolled)
-            riders->view->setCurrentIndex(riders->proxy->index(r, 0));
+    for (int r = 0; r < riders->proxy()->rowCount(); ++r)
+        if (riders->proxy()->index(r, 3).data().toString() == enrolled)
+            riders->view()->setCurrentIndex(riders->proxy()->index(r, 0));
     ASSERT_TRUE(riders->selected_id().isValid());
     auto* unenroll = w->shown_area()->findChild<QPushButton*>(QStringLiteral("transport_unenroll"));
     ASSERT_TRUE(unenroll);

@@ -68,15 +68,15 @@ TEST_P(WindowFitTest, TransportPassengersInSight) {
     auto* tab = w->shown_area()->findChild<ui::transport::GroupsTab*>();
     ASSERT_TRUE(tab);
     const auto v = groups_tab_view(*tab);
-    v.table->select_id(v.table->model->id(0));
+    v.table->select_id(v.table->model()->id(0));
     settle_all();
-    ASSERT_GT(v.students->proxy->rowCount(), 0);
-    v.find->setText(v.students->proxy->index(0, 1).data().toString());
+    ASSERT_GT(v.students->proxy()->rowCount(), 0);
+    v.find->setText(v.students->proxy()->index(0, 1).data().toString());
     v.btn_find->click();
     settle_all();
     ASSERT_FALSE(v.find_result->isHidden());
     const int rows =
-        v.students->view->viewport()->height() / v.students->view->verticalHeader()->defaultSectionSize();
+        v.students->view()->viewport()->height() / v.students->view()->verticalHeader()->defaultSectionSize();
     EXPECT_GE(rows, screen_size().height() >= kLaptop.height() ? kPassengersInSight : kPassengersInSightLow)
         << rows << " rows in sight";
 }

@@ -176,7 +176,8 @@ TEST_F(StaffFileTest, OnlyCopiesInsideTheAttachmentsAreOpened) {
     file.open_doc();  // nothing selected: nothing
     EXPECT_TRUE(prompts.calls().empty());
     for (int row = 0; row < 2; ++row) {
-        staff_table(file, "staff_documents")->select_id(staff_table(file, "staff_documents")->model->id(row));
+        staff_table(file, "staff_documents")
+            ->select_id(staff_table(file, "staff_documents")->model()->id(row));
         file.open_doc();
     }
     ASSERT_EQ(prompts.count(PromptKind::OpenUrl), 1);

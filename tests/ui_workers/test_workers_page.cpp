@@ -51,7 +51,7 @@ TEST_F(WorkersPageTest, DriversTabFollowsTheTransportSwitch) {
         EXPECT_FALSE(view.drivers_tab->built());  // building the page reads nothing
         page.refresh();
         EXPECT_EQ(view.tabs->isTabVisible(view.tabs->indexOf(view.drivers_tab)), c.visible);
-        EXPECT_EQ(child<ui::components::DataTable>(*page.drivers(), "drivers_table")->model->rowCount(), 1);
+        EXPECT_EQ(child<ui::components::DataTable>(*page.drivers(), "drivers_table")->model()->rowCount(), 1);
         EXPECT_TRUE(prompts.calls().empty());
     }
 }
@@ -121,7 +121,7 @@ TEST_F(WorkersPageTest, CleaningStaffOnlyShowsDriversAndOneStaffTab) {
     view.tabs->setCurrentWidget(view.staff_tabs.at("SAL_NETTOYAGE"));
     auto* cleaning = page.staff(QStringLiteral("SAL_NETTOYAGE"));
     const auto* listed = child<ui::components::DataTable>(*cleaning, "staff_table");
-    ASSERT_EQ(listed->model->rowCount(), 1);
+    ASSERT_EQ(listed->model()->rowCount(), 1);
     EXPECT_EQ(listed->rows_for_export().second[0][1], QStringLiteral("BENNANI Omar"));
     EXPECT_FALSE(view.staff_tabs.at("SAL_SECURITE")->built());
 

@@ -23,114 +23,114 @@ constexpr int kMeasuredCells = 12;
 
 DataTable::DataTable(const QStringList& titles, QWidget* parent, bool with_search)
     : QWidget(parent), headers(titles) {
-    model = new TableModel(headers, this);
-    proxy = new TableProxy(model, this);
+    model_ = new TableModel(headers, this);
+    proxy_ = new TableProxy(model_, this);
 
     // Its own class, described to screen readers without a child per cell (see TableAccessible).
     install_table_accessibility();
-    view = new TableView;
-    view->setHorizontalHeader(new SortHeader(view));
-    view->setModel(proxy);
+    view_ = new TableView;
+    view_->setHorizontalHeader(new SortHeader(view_));
+    view_->setModel(proxy_);
     // Each cell's text laid out once while it shows unchanged, not on every paint.
-    new CellPainter(view);
+    new CellPainter(view_);
     // No sort column at first: the rows keep the order in which they were given.
-    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    view->setSortingEnabled(true);
-    view->setAlternatingRowColors(true);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setMinimumHeight(118);
-    view->setWordWrap(false);
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    view->horizontalHeader()->setStretchLastSection(true);
-    view->verticalHeader()->setVisible(false);
-    view->verticalHeader()->setDefaultSectionSize(32);
-    columns_ = new ColumnShare(view, *model, *proxy);
+    view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    view_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    view_->setSortingEnabled(true);
+    view_->setAlternatingRowColors(true);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setMinimumHeight(118);
+    view_->setWordWrap(false);
+    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    view_->horizontalHeader()->setStretchLastSection(true);
+    view_->verticalHeader()->setVisible(false);
+    view_->verticalHeader()->setDefaultSectionSize(32);
+    columns_ = new ColumnShare(view_, *model_, *proxy_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (with_search) {
-        search = new QLineEdit;
-        search->setPlaceholderText(i18n::tr("common.filter_table"));
-        search->setClearButtonEnabled(true);
-        connect(search, &QLineEdit::textChanged, proxy, &TableProxy::set_filter_text);
-        layout->addWidget(search);
+        search_ = new QLineEdit;
+        search_->setPlaceholderText(i18n::tr("common.filter_table"));
+        search_->setClearButtonEnabled(true);
+        connect(search_, &QLineEdit::textChanged, proxy_, &TableProxy::set_filter_text);
+        layout->addWidget(search_);
     }
-    layout->addWidget(view);
+    layout->addWidget(view_);
 
-    empty = new QLabel(i18n::tr("common.no_result"), view->viewport());
-    empty->setObjectName(QStringLiteral("Empty"));
-    empty->setAlignment(Qt::AlignCenter);
-    empty->setAttribute(Qt::WA_TransparentForMouseEvents);
-    empty->hide();
-    view->viewport()->installEventFilter(this);
-    connect(proxy, &QAbstractItemModel::rowsInserted, this, &DataTable::_update_empty);
-    connect(proxy, &QAbstractItemModel::rowsRemoved, this, &DataTable::_update_empty);
-    connect(proxy, &QAbstractItemModel::modelReset, this, &DataTable::_update_empty);
-    connect(proxy, &QAbstractItemModel::layoutChanged, this, &DataTable::_update_empty);
+    empty_ = new QLabel(i18n::tr("common.no_result"), view_->viewport());
+    empty_->setObjectName(QStringLiteral("Empty"));
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    empty_->hide();
+    view_->viewport()->installEventFilter(this);
+    connect(proxy_, &QAbstractItemModel::rowsInserted, this, &DataTable::_update_empty);
+    connect(proxy_, &QAbstractItemModel::rowsRemoved, this, &DataTable::_update_empty);
+    connect(proxy_, &QAbstractItemModel::modelReset, this, &DataTable::_update_empty);
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this, &DataTable::_update_empty);
 }
 
 void DataTable::set_rows(const std::vector<TableRow>& rows) {
-    refill([&] { model->set_rows(rows); });
+    refill([&] { model_->set_rows(rows); });
 }
 
 void DataTable::set_rows(std::vector<TableRow>&& rows) {
-    refill([&] { model->set_rows(std::move(rows)); });
+    refill([&] { model_->set_rows(std::move(rows)); });
 }
 
 void DataTable::set_texts(std::size_t rows, const TableModel::RowWriter& write) {
-    refill([&] { model->set_texts(rows, write); });
+    refill([&] { model_->set_texts(rows, write); });
 }
 
 void DataTable::set_source(std::unique_ptr<const TableSource> source) {
-    refill([&] { model->set_source(std::move(source)); });
+    refill([&] { model_->set_source(std::move(source)); });
 }
 
 void DataTable::refill(const std::function<void()>& fill) {
     const QVariant current = selected_id();
-    view->setUpdatesEnabled(false);
+    view_->setUpdatesEnabled(false);
     {
         // Repainting comes back whatever happens below.
         struct Repaint {
             QTableView* v;
             ~Repaint() { v->setUpdatesEnabled(true); }
-        } repaint{view};
-        // One model reset; the proxy then sorts once by the column chosen, if any.
+        } repaint{view_};
+        // One model_ reset; the proxy_ then sorts once by the column chosen, if any.
         fill();
         // Each column from its title and its longest texts (a dozen cells measured per column,
         // however many rows the list holds), sized once within the list's width.
-        columns_->fitted(longest_text_widths(view, *model, kMeasuredCells));
+        columns_->fitted(longest_text_widths(view_, *model_, kMeasuredCells));
     }
     _update_empty();
     if (current.isValid()) select_id(current);
 }
 
 QVariant DataTable::selected_id() const {
-    const QModelIndex index = view->currentIndex();
+    const QModelIndex index = view_->currentIndex();
     if (!index.isValid()) return {};
-    return proxy->data(index, ID_ROLE);
+    return proxy_->data(index, ID_ROLE);
 }
 
 QString DataTable::selected_text(int column) const {
-    const QModelIndex index = view->currentIndex();
+    const QModelIndex index = view_->currentIndex();
     if (!index.isValid()) return {};
-    return i18n::strip_bidi(proxy->data(index.siblingAtColumn(column), Qt::DisplayRole).toString());
+    return i18n::strip_bidi(proxy_->data(index.siblingAtColumn(column), Qt::DisplayRole).toString());
 }
 
 void DataTable::select_id(const QVariant& rid) {
     // The upper shown row among the records' rows.
     QModelIndex upper;
-    for (int r = 0; r < model->rowCount(); ++r) {
-        if (model->id(r) != rid) continue;
-        const QModelIndex shown = proxy->mapFromSource(model->index(r, 0));
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        if (model_->id(r) != rid) continue;
+        const QModelIndex shown = proxy_->mapFromSource(model_->index(r, 0));
         if (shown.isValid() && (!upper.isValid() || shown.row() < upper.row())) upper = shown;
     }
     if (!upper.isValid()) return;
-    view->selectionModel()->setCurrentIndex(upper,
-                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    view->scrollTo(upper);
+    view_->selectionModel()->setCurrentIndex(upper,
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view_->scrollTo(upper);
 }
 
 std::pair<QStringList, std::vector<QStringList>> DataTable::rows_for_export() const {
@@ -141,20 +141,20 @@ std::pair<QStringList, std::vector<QStringList>> DataTable::rows_for_export() co
 
 std::pair<QStringList, std::vector<QStringList>> DataTable::shown_texts() const {
     std::vector<QStringList> rows;
-    const int count = proxy->rowCount(), columns = model->columnCount();
+    const int count = proxy_->rowCount(), columns = model_->columnCount();
     rows.reserve(static_cast<std::size_t>(count));
     for (int r = 0; r < count; ++r) {
-        const int source = proxy->mapToSource(proxy->index(r, 0)).row();
+        const int source = proxy_->mapToSource(proxy_->index(r, 0)).row();
         QStringList cells;
         cells.reserve(columns);
         for (int c = 0; c < columns; ++c) {
-            const QString* text = model->text(source, c);
+            const QString* text = model_->text(source, c);
             cells << (text ? *text : QString());
         }
         rows.push_back(std::move(cells));
     }
     QStringList titles;
-    for (int c = 0; c < columns; ++c) titles << model->headerData(c, Qt::Horizontal).toString();
+    for (int c = 0; c < columns; ++c) titles << model_->headerData(c, Qt::Horizontal).toString();
     return {titles, rows};
 }
 
@@ -164,14 +164,14 @@ void DataTable::strip_texts(std::vector<QStringList>& rows) {
 }
 
 bool DataTable::eventFilter(QObject* obj, QEvent* event) {
-    if (event->type() == QEvent::Resize && obj == view->viewport())
-        empty->setGeometry(view->viewport()->rect());
+    if (event->type() == QEvent::Resize && obj == view_->viewport())
+        empty_->setGeometry(view_->viewport()->rect());
     return false;
 }
 
 void DataTable::_update_empty() {
-    empty->setGeometry(view->viewport()->rect());
-    empty->setVisible(proxy->rowCount() == 0);
+    empty_->setGeometry(view_->viewport()->rect());
+    empty_->setVisible(proxy_->rowCount() == 0);
 }
 
 }  // namespace darsova::ui::components

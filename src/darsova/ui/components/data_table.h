@@ -58,11 +58,13 @@ class DataTable : public QWidget {
     bool eventFilter(QObject* obj, QEvent* event) override;
 
     QStringList headers;
-    TableModel* model = nullptr;
-    TableProxy* proxy = nullptr;
-    QTableView* view = nullptr;
-    QLineEdit* search = nullptr;  // none when built without the filter field
-    QLabel* empty = nullptr;      // the "no result" notice laid over the viewport
+    // Its parts, for the page that lays it out, selects in it and answers its menus; the page
+    // keeps the table itself private.
+    TableModel* model() const { return model_; }
+    TableProxy* proxy() const { return proxy_; }
+    QTableView* view() const { return view_; }
+    QLineEdit* search() const { return search_; }    // none when built without the filter field
+    QLabel* empty_notice() const { return empty_; }  // "no result", laid over the viewport
 
   public slots:
     // Places the notice over the viewport and shows it exactly when no row is shown.
@@ -73,6 +75,11 @@ class DataTable : public QWidget {
     void refill(const std::function<void()>& fill);
     // Keeps the columns within the list's width (see column_share.h).
     ColumnShare* columns_ = nullptr;
+    TableModel* model_ = nullptr;
+    TableProxy* proxy_ = nullptr;
+    QTableView* view_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QLabel* empty_ = nullptr;
 };
 
 }  // namespace darsova::ui::components

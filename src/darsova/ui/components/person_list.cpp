@@ -54,7 +54,7 @@ void PersonList::on_click(QPushButton* button, std::function<void()> run) {
 }
 
 void PersonList::on_double_click(std::function<void()> run) {
-    connect(table->view, &QAbstractItemView::doubleClicked, this,
+    connect(table->view(), &QAbstractItemView::doubleClicked, this,
             [this, run = std::move(run)] { guarded(this, run); });
 }
 
@@ -82,8 +82,8 @@ std::optional<std::int64_t> PersonList::selected_for(const QPushButton* action) 
 }
 
 QString PersonList::current_code() const {
-    const int row = table->view->currentIndex().row();
-    return row >= 0 ? table->proxy->index(row, 0).data().toString() : QString();
+    const int row = table->view()->currentIndex().row();
+    return row >= 0 ? table->proxy()->index(row, 0).data().toString() : QString();
 }
 
 }  // namespace darsova::ui::components

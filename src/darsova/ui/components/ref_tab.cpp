@@ -40,7 +40,7 @@ RefTab::RefTab(AppContext& context, const QStringList& columns, std::vector<Fiel
       save_fn(std::move(save)) {
     auto* splitter = new QSplitter(Qt::Horizontal);
     table = named(new DataTable(columns), "ref_table");
-    connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(table->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { guarded(this, [this] { _on_select(); }); });
     splitter->addWidget(table);
 
@@ -198,14 +198,14 @@ void RefTab::refresh() {
     } guard{keep_new_row_};
     keep_new_row_ = holding_new_row;
     table->set_rows(*rows);
-    if (holding_new_row) table->view->clearSelection();
+    if (holding_new_row) table->view()->clearSelection();
 }
 
 void RefTab::clear() {
     current_id.reset();
     state_ = FormState();  // a new row: every field is sent
     btn_save->setEnabled(can_edit_);
-    table->view->clearSelection();
+    table->view()->clearSelection();
     for (const auto& field : fields) _set(field, field.default_value);
 }
 

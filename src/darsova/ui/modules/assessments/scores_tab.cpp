@@ -142,7 +142,7 @@ ScoresTab::ScoresTab(components::AppContext& context, QWidget* parent) : QWidget
 
     connect(group, &QComboBox::currentIndexChanged, this,
             [this] { guarded(this, [this] { load_evaluations(); }); });
-    connect(evals->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    connect(evals->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!refilling_) guarded(this, [this] { load_scores(); });
     });
     connect(btn_new, &QPushButton::clicked, this, [this] { guarded(this, [this] { create(); }); });

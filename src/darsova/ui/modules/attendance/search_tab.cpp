@@ -214,7 +214,7 @@ void SearchTab::_kind_changed() {
     const QStringList headers =
         i18n::tr_all(students ? std::span(STUDENT_COLUMNS) : std::span(TEACHER_COLUMNS));
     table->headers = headers;
-    table->model->setHorizontalHeaderLabels(headers);
+    table->model()->setHorizontalHeaderLabels(headers);
 }
 
 void SearchTab::refresh() {

@@ -132,7 +132,7 @@ void DriverFile::section_built(int section) {
     if (section == HISTORY_TAB) t_hist = table(section);
     if (section != DOCUMENTS_TAB) return;
     t_docs = table(section);
-    connect(t_docs->view, &QAbstractItemView::doubleClicked, this, [this] {
+    connect(t_docs->view(), &QAbstractItemView::doubleClicked, this, [this] {
         if (sensitive) components::guarded(this, [this] { open_doc(); });
     });
 }

@@ -98,7 +98,7 @@ ExpensesTab::ExpensesTab(components::AppContext& context, QWidget* parent) : QWi
     split->setStretchFactor(1, 1);
     split->setSizes({5000, 2000});  // the journal keeps most of the width from the start
     layout->addWidget(split, 1);
-    connect(table->view, &QAbstractItemView::doubleClicked, this,
+    connect(table->view(), &QAbstractItemView::doubleClicked, this,
             [this] { components::guarded(this, [this] { edit(); }); });
 
     auto* actions = new QWidget;

@@ -209,7 +209,7 @@ void UnpaidTab::collect() {
 }
 
 void UnpaidTab::whatsapp(const QString& kind) {
-    if (!table->view->currentIndex().isValid()) {
+    if (!table->view()->currentIndex().isValid()) {
         components::prompts().info(this, i18n::tr("finance.select_due"));
         return;
     }

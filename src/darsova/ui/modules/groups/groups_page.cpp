@@ -112,7 +112,7 @@ GroupsPage::GroupsPage(components::AppContext& ctx_, QWidget* parent) : QWidget(
     layout->addWidget(build_actions());
     show_fill(std::nullopt);
 
-    connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(table->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { components::guarded(this, [this] { load_detail(); }); });
 }
 

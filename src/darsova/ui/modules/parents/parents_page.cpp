@@ -54,7 +54,7 @@ ParentsPage::ParentsPage(components::AppContext& context, QWidget* parent) : QWi
                                                     "parents.profession", "parents.children_count"}),
                                       nullptr, false);
     table->setObjectName(QStringLiteral("parents_table"));
-    table->view->setMinimumHeight(150);
+    table->view()->setMinimumHeight(150);
     children = new components::DataTable(
         i18n::tr_all({"students.code", "students.last_name", "parents.relation", "finance.net",
                       "finance.paid", "finance.rest", "finance.late"}),
@@ -125,10 +125,10 @@ ParentsPage::ParentsPage(components::AppContext& context, QWidget* parent) : QWi
     connect(search, &QLineEdit::textChanged, timer, qOverload<>(&QTimer::start));
     connect(search, &QLineEdit::returnPressed, this, reload);
     connect(timer, &QTimer::timeout, this, reload);
-    connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(table->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { components::guarded(this, [this] { load_children(); }); });
     connect(btn_edit, &QPushButton::clicked, this, [this] { components::guarded(this, [this] { edit(); }); });
-    connect(table->view, &QAbstractItemView::doubleClicked, this,
+    connect(table->view(), &QAbstractItemView::doubleClicked, this,
             [this] { components::guarded(this, [this] { edit(); }); });
 }
 

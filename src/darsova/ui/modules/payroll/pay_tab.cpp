@@ -98,12 +98,12 @@ PayTab::PayTab(components::AppContext& context, const QStringList& headers, QWid
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->setChildrenCollapsible(false);
     table = components::named(new components::DataTable(headers), "payroll_summary");
-    connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(table->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { components::guarded(this, [this] { load_detail(); }); });
     detail_tabs = components::named(new QTabWidget, "payroll_detail");
     // Low minimums: on a laptop screen the table and the detail give up height, never the bars
     // below them.
-    table->view->setMinimumHeight(SHORT_TABLE);
+    table->view()->setMinimumHeight(SHORT_TABLE);
     splitter->addWidget(table);
     splitter->addWidget(detail_tabs);
     // The people of the month keep most of the height; the chosen one's detail is a few lines.
@@ -267,7 +267,7 @@ QLabel* PayTab::add_calc_page(components::DataTable* lines, QWidget* beside_line
 
 void PayTab::set_detail(std::vector<components::DataTable*> tables, QLabel* line) {
     // As low as the frame's table, so that the bars stay in sight on a laptop screen.
-    for (auto* t : tables) t->view->setMinimumHeight(table->view->minimumHeight());
+    for (auto* t : tables) t->view()->setMinimumHeight(table->view()->minimumHeight());
     detail_tables_ = std::move(tables);
     detail_line_ = line;
 }

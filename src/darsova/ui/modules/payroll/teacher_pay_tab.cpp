@@ -120,7 +120,7 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
     set_bar({b.adjustments, b.advance, nullptr, b.compute, b.impute, nullptr, b.month_state, b.pay, b.payslip,
              nullptr, b.close, b.reopen});
     // After the frame's own connection: the detail is loaded first, then the button follows.
-    connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(table->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { components::guarded(this, [this] { sync_actions(); }); });
 }
 
@@ -397,7 +397,7 @@ void TeacherPayTab::payslip() {
     const auto tid = selected();
     if (!tid) return;
     // Named after the teacher as the table shows them, not after an internal number.
-    const QModelIndex current = table->view->currentIndex();
+    const QModelIndex current = table->view()->currentIndex();
     const QString teacher = current.isValid() ? current.siblingAtColumn(0).data().toString() : QString();
     // The month's period is found (or opened, a write) here; the document itself only reads.
     const auto pid = components::run_service(this, [&](db::Session& s) { return period_id(s, *tid); });

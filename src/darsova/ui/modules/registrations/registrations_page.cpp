@@ -77,7 +77,7 @@ RegistrationsPage::RegistrationsPage(components::AppContext& context, QWidget* p
             [this] { components::guarded(this, [this] { add_subjects(); }); });
     connect(btn_open, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { open_student(); }); });
-    connect(table->view, &QAbstractItemView::doubleClicked, this,
+    connect(table->view(), &QAbstractItemView::doubleClicked, this,
             [this] { components::guarded(this, [this] { open_student(); }); });
 }
 

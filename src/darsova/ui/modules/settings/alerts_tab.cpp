@@ -156,14 +156,14 @@ void AlertsTab::save_threshold() {
 
 void AlertsTab::whatsapp_absence() {
     if (!ctx.actor.can(perm::PARENTS_VOIR)) return;
-    const QModelIndex current = parents->view->currentIndex();
+    const QModelIndex current = parents->view()->currentIndex();
     if (!parents->selected_id().isValid() || !current.isValid()) {
         components::prompts().info(this, i18n::tr("students.select_student_first"));
         return;
     }
     // The cells as shown, in the view's order: the user may have sorted the table.
     const auto cell = [&](int column) {
-        return parents->proxy->index(current.row(), column).data().toString();
+        return parents->proxy()->index(current.row(), column).data().toString();
     };
     const QString name = cell(1);
     QString digits = cell(2);  // direction marks around the number in Arabic

@@ -76,7 +76,7 @@ void StaffFile::section_built(int section) {
     if (section == ADVANCES_TAB) t_adv = table(section);
     if (section != DOCUMENTS_TAB) return;
     t_docs = table(section);
-    connect(t_docs->view, &QAbstractItemView::doubleClicked, this,
+    connect(t_docs->view(), &QAbstractItemView::doubleClicked, this,
             [this] { components::guarded(this, [this] { open_doc(); }); });
 }
 

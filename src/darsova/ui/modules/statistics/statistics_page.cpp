@@ -158,7 +158,7 @@ StatisticsPage::StatisticsPage(components::AppContext& context, QWidget* parent)
     chart_scroll->setWidget(charts);
     card_box->addWidget(chart_scroll);
     table = named(new components::DataTable({QStringLiteral("—")}, split, false), "statistics_table");
-    table->view->horizontalHeader()->setStretchLastSection(true);
+    table->view()->horizontalHeader()->setStretchLastSection(true);
     split->addWidget(chart_card);
     split->addWidget(table);
     split->setStretchFactor(0, 3);
@@ -202,10 +202,10 @@ void StatisticsPage::set_table(const QStringList& new_headers,
                                std::vector<std::vector<i18n::Value>> new_rows) {
     headers = new_headers;
     rows = std::move(new_rows);
-    table->view->setCurrentIndex({});
-    table->view->clearSelection();
+    table->view()->setCurrentIndex({});
+    table->view()->clearSelection();
     table->headers = headers;
-    table->model->setHorizontalHeaderLabels(headers);
+    table->model()->setHorizontalHeaderLabels(headers);
     std::vector<components::TableRow> shown;
     shown.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) shown.emplace_back(static_cast<long long>(i), rows[i]);

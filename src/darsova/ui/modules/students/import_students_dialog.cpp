@@ -130,8 +130,8 @@ ImportStudentsDialog::ImportStudentsDialog(components::AppContext& ctx_, QWidget
 
     table = new components::DataTable(i18n::tr_all(COLUMNS), nullptr, false);
     table->setObjectName(QStringLiteral("ImportPreview"));
-    table->view->setItemDelegate(new RefusedLines(refused_, table->view));
-    table->view->viewport()->installEventFilter(this);
+    table->view()->setItemDelegate(new RefusedLines(refused_, table->view()));
+    table->view()->viewport()->installEventFilter(this);
     lay->addWidget(table, 1);
     // The reasons of a refused line can be longer than their column: the current line's are
     // shown whole here.
@@ -139,7 +139,7 @@ ImportStudentsDialog::ImportStudentsDialog(components::AppContext& ctx_, QWidget
     line_reasons->setObjectName(QStringLiteral("Muted"));
     line_reasons->setWordWrap(true);
     lay->addWidget(line_reasons);
-    connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    connect(table->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         const QVariant line = table->selected_id();
         line_reasons->clear();
         for (const auto& row : rows)
@@ -231,7 +231,7 @@ void ImportStudentsDialog::fill() {
     for (const auto& row : rows)
         if (!row.ok()) refused_.emplace(row.line, reason_list(row).join(QLatin1Char('\n')));
     table->set_rows(out);
-    auto* header = table->view->horizontalHeader();
+    auto* header = table->view()->horizontalHeader();
     natural_widths_.clear();
     for (int c = 0; c + 1 < header->count(); ++c) natural_widths_.push_back(header->sectionSize(c));
     fit_columns();
@@ -243,14 +243,14 @@ void ImportStudentsDialog::fill() {
 }
 
 bool ImportStudentsDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == table->view->viewport() && event->type() == QEvent::Resize) fit_columns();
+    if (watched == table->view()->viewport() && event->type() == QEvent::Resize) fit_columns();
     return QDialog::eventFilter(watched, event);
 }
 
 void ImportStudentsDialog::fit_columns() {
     if (natural_widths_.empty()) return;
-    auto* header = table->view->horizontalHeader();
-    const int budget = table->view->viewport()->width() * 11 / 20;
+    auto* header = table->view()->horizontalHeader();
+    const int budget = table->view()->viewport()->width() * 11 / 20;
     int total = 0;
     for (const int w : natural_widths_) total += w;
     for (std::size_t c = 0; c < natural_widths_.size(); ++c) {

@@ -238,7 +238,7 @@ QWidget* RegistrationWizard::page_student() {
             [this] { components::guarded(this, [this] { search_students(); }); });
     connect(s_new, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { new_student(); }); });
-    connect(s_table->view, &QAbstractItemView::doubleClicked, this,
+    connect(s_table->view(), &QAbstractItemView::doubleClicked, this,
             [this] { components::guarded(this, [this] { next(); }); });
     search_students();
     return page;

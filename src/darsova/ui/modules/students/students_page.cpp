@@ -66,7 +66,7 @@ StudentsPage::StudentsPage(components::AppContext& context, QWidget* parent) : Q
             [this] { components::guarded(this, [this] { new_student(); }); });
     connect(btn_import, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { import_students(); }); });
-    connect(table->view, &QAbstractItemView::doubleClicked, this,
+    connect(table->view(), &QAbstractItemView::doubleClicked, this,
             [this] { components::guarded(this, [this] { open_file(); }); });
 }
 

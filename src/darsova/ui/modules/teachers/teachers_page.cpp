@@ -123,10 +123,10 @@ TeachersPage::TeachersPage(components::AppContext& context, QWidget* parent) : Q
     });
     connect(status, &QComboBox::currentIndexChanged, this,
             [this] { components::guarded(this, [this] { refresh(); }); });
-    connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    connect(table->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!filling_) components::guarded(this, [this] { follow_selection(); });
     });
-    connect(table->view, &QAbstractItemView::doubleClicked, this,
+    connect(table->view(), &QAbstractItemView::doubleClicked, this,
             [this] { components::guarded(this, [this] { edit(); }); });
     connect(btn_new, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { new_teacher(); }); });

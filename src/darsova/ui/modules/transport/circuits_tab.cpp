@@ -172,7 +172,7 @@ CircuitsTab::CircuitsTab(components::AppContext& context, QWidget* parent) : QWi
             [this] { components::guarded(this, [this] { load_circuits(); }); });
     connect(circuit, &QComboBox::currentIndexChanged, this,
             [this] { components::guarded(this, [this] { load_circuit(); }); });
-    connect(trips->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(trips->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { components::guarded(this, [this] { load_passengers(); }); });
 }
 

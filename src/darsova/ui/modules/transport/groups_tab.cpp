@@ -159,7 +159,7 @@ GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget
     const auto slot = [this](auto fn) {
         return [this, fn] { components::guarded(this, [this, fn] { fn(*this); }); };
     };
-    connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(table->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             slot([](GroupsTab& t) { t.load_students(); }));
     connect(find, &QLineEdit::returnPressed, this, slot([](GroupsTab& t) { t.find_student(); }));
     connect(btn_find, &QPushButton::clicked, this, slot([](GroupsTab& t) { t.find_student(); }));

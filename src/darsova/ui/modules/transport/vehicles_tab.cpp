@@ -64,7 +64,7 @@ VehiclesTab::VehiclesTab(components::AppContext& context, QWidget* parent) : QWi
     connect(btn_new, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { new_vehicle(); }); });
     connect(btn_edit, &QPushButton::clicked, this, [this] { components::guarded(this, [this] { edit(); }); });
-    connect(table->view, &QAbstractItemView::doubleClicked, this,
+    connect(table->view(), &QAbstractItemView::doubleClicked, this,
             [this] { components::guarded(this, [this] { edit(); }); });
 }
 

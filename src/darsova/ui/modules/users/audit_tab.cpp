@@ -107,7 +107,7 @@ AuditTab::AuditTab(components::AppContext& context, QWidget* parent) : QWidget(p
     // Only the button searches: a change of a filter waits for it.
     connect(btn_search, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { search(); }); });
-    connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(table->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { show_detail(); });
 }
 

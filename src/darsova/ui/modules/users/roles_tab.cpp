@@ -46,7 +46,7 @@ RolesTab::RolesTab(components::AppContext& context, QWidget* parent) : QWidget(p
     connect(btn_new, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { new_role(); }); });
     connect(btn_edit, &QPushButton::clicked, this, [this] { components::guarded(this, [this] { edit(); }); });
-    connect(table->view, &QAbstractItemView::doubleClicked, this,
+    connect(table->view(), &QAbstractItemView::doubleClicked, this,
             [this] { components::guarded(this, [this] { edit(); }); });
     connect(btn_toggle, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { toggle(); }); });
