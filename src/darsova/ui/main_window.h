@@ -110,18 +110,18 @@ class MainWindow : public QMainWindow, public Frame {
     void changeEvent(QEvent* event) override;
 
   public:
-    // The navigation list's current entry changed: shows its page and reloads it exactly once.
-    void _on_nav(QListWidgetItem* item, QListWidgetItem* _prev = nullptr);
-    // Reloads a built page unless it opts out.
-    void _refresh_page(const QString& key);
     // True unless the page of key was reloaded by the window and nothing was committed to the
     // database since.
     bool data_changed_since_read(const QString& key) const;
     // The key of the page on show, or none.
     std::optional<QString> current_key() const;
-    void _fit_to_screen();
 
   private:
+    // The navigation list's current entry changed: shows its page and reloads it exactly once.
+    void _on_nav(QListWidgetItem* item, QListWidgetItem* _prev = nullptr);
+    // Reloads a built page unless it opts out.
+    void _refresh_page(const QString& key);
+    void _fit_to_screen();
     // Tests, benchmarks and the screens' tour find these by their names.
     QPushButton* dash_btn = nullptr;         // "NavFixed" (the theme's), own name "window_dashboard"; none
                                              // without the dashboard's permission

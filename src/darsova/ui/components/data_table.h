@@ -66,11 +66,9 @@ class DataTable : public QWidget {
     QLineEdit* search() const { return search_; }    // none when built without the filter field
     QLabel* empty_notice() const { return empty_; }  // "no result", laid over the viewport
 
-  public slots:
+  private:
     // Places the notice over the viewport and shows it exactly when no row is shown.
     void _update_empty();
-
-  private:
     // Both forms of set_rows around the model's own filling.
     void refill(const std::function<void()>& fill);
     // Keeps the columns within the list's width (see column_share.h).
