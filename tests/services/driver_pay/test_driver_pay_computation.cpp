@@ -3,6 +3,7 @@
 
 #include "darsova/foundation/clock.h"
 #include "darsova/services/driver_pay/contributions.h"
+#include "services/pay_ledger/line_month_expect.h"
 #include "support/statement_count.h"
 #include "test_driver_pay_fixture.h"
 
@@ -386,15 +387,7 @@ TEST_F(DriverPayComputationTest, OverviewLinesAreTheMonthsOwnInAFixedNumberOfSta
             SCOPED_TRACE(person.nom.toStdString());
             const auto own = summary(line.period_id);
             EXPECT_EQ(person.nom_complet(), row<models::Chauffeur>(person.id).nom_complet());
-            EXPECT_EQ(line.mois, own.mois);
-            EXPECT_EQ(line.base, own.base);
-            EXPECT_EQ(line.primes, own.primes);
-            EXPECT_EQ(line.indemnites, own.indemnites);
-            EXPECT_EQ(line.retenues, own.retenues);
-            EXPECT_EQ(line.net_du, own.net_du);
-            EXPECT_EQ(line.avances, own.avances);
-            EXPECT_EQ(line.paye, own.paye);
-            EXPECT_EQ(line.statut, own.statut);
+            expect_line_is_its_month(line, own);
             EXPECT_EQ(line.cot_salariales, own.cot_salariales);
             EXPECT_EQ(line.cot_patronales, own.cot_patronales);
         }

@@ -2,6 +2,7 @@
 // closing and reopening, the month overview and a person's settlements.
 #include <gtest/gtest.h>
 
+#include "services/pay_ledger/line_month_expect.h"
 #include "support/statement_count.h"
 #include "test_staff_fixture.h"
 
@@ -248,15 +249,7 @@ TEST_F(StaffTest, MonthOverviewLinesAreTheMonthsOwnInAFixedNumberOfStatements) {
             EXPECT_EQ(listed.nom_complet(), record.nom_complet());
             EXPECT_EQ(listed.categorie, record.categorie);
             const auto own = summary(line.period_id);
-            EXPECT_EQ(line.mois, own.mois);
-            EXPECT_EQ(line.base, own.base);
-            EXPECT_EQ(line.primes, own.primes);
-            EXPECT_EQ(line.indemnites, own.indemnites);
-            EXPECT_EQ(line.retenues, own.retenues);
-            EXPECT_EQ(line.net_du, own.net_du);
-            EXPECT_EQ(line.avances, own.avances);
-            EXPECT_EQ(line.paye, own.paye);
-            EXPECT_EQ(line.statut, own.statut);
+            expect_line_is_its_month(line, own);
         }
         return std::pair{rows, counted.run};
     };
