@@ -605,21 +605,26 @@ template <class Book>
 std::vector<typename Book::Period> PayLedger<Book>::summary_periods(db::Session& s,
                                                                     const QString& mois) const {
     std::vector<Period> out;
+    // A payroll without pay lines sums a month from its computations (Book::month_computations):
+    // of the month itself, the summary reads its status alone.
+    static_assert(has_lines || requires(db::Session & session) { Book::month_computations(session, mois); });
+    constexpr bool contributions = requires(const Period& p) {
+        p.cotisations_salariales;
+    };
+    std::string columns = std::string("id, ") + Book::person_column + ", statut";
     if constexpr (has_lines) {
-        constexpr bool contributions = requires(const Period& p) {
-            p.cotisations_salariales;
-        };
-        s.each(
-            std::string("SELECT id, ") + Book::person_column +
-                ", statut, salaire_base, total_primes, total_indemnites, total_retenues, net_du" +
-                (contributions ? ", cotisations_salariales, cotisations_patronales" : "") + " FROM \"" +
-                Book::period_table + "\" WHERE mois = ? ORDER BY id",
-            [&](const db::Statement& st) {
-                Period& p = out.emplace_back();
-                p.id = st.column_int64(0);
-                p.*Book::period_person = st.column_int64(1);
-                p.mois = mois;
-                p.statut = st.column_text(2);
+        columns += ", salaire_base, total_primes, total_indemnites, total_retenues, net_du";
+        if constexpr (contributions) columns += ", cotisations_salariales, cotisations_patronales";
+    }
+    s.each(
+        "SELECT " + columns + " FROM \"" + Book::period_table + "\" WHERE mois = ? ORDER BY id",
+        [&](const db::Statement& st) {
+            Period& p = out.emplace_back();
+            p.id = st.column_int64(0);
+            p.*Book::period_person = st.column_int64(1);
+            p.mois = mois;
+            p.statut = st.column_text(2);
+            if constexpr (has_lines) {
                 p.salaire_base = st.get<std::optional<Money>>(3);
                 p.total_primes = st.get<Money>(4);
                 p.total_indemnites = st.get<Money>(5);
@@ -629,24 +634,9 @@ std::vector<typename Book::Period> PayLedger<Book>::summary_periods(db::Session&
                     p.cotisations_salariales = st.get<Money>(8);
                     p.cotisations_patronales = st.get<Money>(9);
                 }
-            },
-            mois);
-    } else {
-        // A payroll without pay lines sums a month from its computations (Book::month_computations):
-        // of the month itself, the summary reads its status alone.
-        static_assert(requires(db::Session & session) { Book::month_computations(session, mois); });
-        s.each(
-            std::string("SELECT id, ") + Book::person_column + ", statut FROM \"" + Book::period_table +
-                "\" WHERE mois = ? ORDER BY id",
-            [&](const db::Statement& st) {
-                Period& p = out.emplace_back();
-                p.id = st.column_int64(0);
-                p.*Book::period_person = st.column_int64(1);
-                p.mois = mois;
-                p.statut = st.column_text(2);
-            },
-            mois);
-    }
+            }
+        },
+        mois);
     return out;
 }
 
