@@ -1,11 +1,14 @@
-// A month paid ahead that an enrolment's or a transport registration's end kept: once the payment
-// is cancelled it goes as the end would have sent it, the month is billed once to whatever took
-// the student over, and the cash desk never spreads a payment onto a due after its end.
+// A month after an enrolment's or a transport registration's end is never owed: kept because
+// something was paid on it, it holds what stays paid; once the payment is cancelled it goes as the
+// end would have sent it, and the month is billed once to whatever took the student over. An end
+// on an enrolment's first day leaves that month owed, whoever reads it.
 #include <gtest/gtest.h>
 
 #include "darsova/foundation/clock.h"
+#include "darsova/services/attendance/roll_call.h"
 #include "darsova/services/finance/ended_dues.h"
 #include "darsova/services/finance/reads.h"
+#include "darsova/services/settings/settings.h"
 #include "test_billing_fixture.h"
 #include "test_transport_fixture.h"
 
@@ -53,6 +56,22 @@ class TuitionAfterEnd : public billing::MoneyTest {
         write([&](db::Session& s) { fin::cancel_payment(s, actor, payment_id, "remboursement"); });
     }
     QString last_payment_audit() { return journal("PAIEMENTS").back().details.value_or(""); }
+    bool listed_unpaid(Id eleve_id, Id due_id) {
+        fin::UnpaidFilter filter;
+        filter.eleve_ids = std::vector<Id>{eleve_id};
+        const auto rows = read([&](db::Session& s) { return fin::unpaid_list(s, filter); });
+        return std::any_of(rows.begin(), rows.end(), [&](const auto& r) { return r.echeance_id == due_id; });
+    }
+    // Listed unpaid, shown and proposed at the cash desk, and offered to an ordinary payment.
+    bool owed_everywhere(Id eleve_id, Id due_id) {
+        const auto desk =
+            read([&](db::Session& s) { return fin_reads::cash_dues(s, {eleve_id}, clock::today()); });
+        const auto row =
+            std::find_if(desk.dues.begin(), desk.dues.end(), [&](const auto& r) { return r.id == due_id; });
+        const auto open = read([&](db::Session& s) { return fin::offered_dues(s, {eleve_id}); });
+        return listed_unpaid(eleve_id, due_id) && row != desk.dues.end() && !row->after_end &&
+               std::any_of(open.begin(), open.end(), [&](const auto& d) { return d.id == due_id; });
+    }
 };
 
 // The end cancels the unpaid months after it; a month it kept because it was paid ahead is
@@ -129,41 +148,73 @@ TEST_F(TuitionAfterEnd, AMonthPaidAheadGoesWithItsPaymentAsTheEndWouldHaveSentIt
     }
 }
 
-// A due after the end paid by two payments stays, owed for what the other one paid: listed, never
-// offered; it goes once the other payment is cancelled too. Enrolled again in the subject, the
-// student is billed those months by the new enrolment.
-TEST_F(TuitionAfterEnd, PartlyPaidAfterTheEndIsListedNeverOfferedAndGoesWithTheLastPayment) {
+// An end on the first day, said ahead of it (a one-day trial) or on the day: the enrolment began,
+// whatever day the end was said. Its month is owed like any month of an end, and everything that
+// reads it agrees: the day's roll call lists the student, the unpaid list and the cash desk show
+// the month, the start-up repair leaves it, and so does the cancellation of its payment.
+TEST_F(TuitionAfterEnd, AnEndOnTheFirstDaySaidAheadLeavesItsMonthOwed) {
+    const QDate first_day(2025, 4, 15);
+    for (const QDate said_on : {QDate(2025, 4, 13), first_day}) {
+        SCOPED_TRACE(said_on.toString(Qt::ISODate).toStdString());
+        clock::FixedClock at(QDateTime(QDate(2025, 4, 1), QTime(9, 0)));
+        const Id eleve = pupil();
+        const Id ig = enrol(eleve, {math_a}, first_day).front().id;
+        const Id april = due_of(eleve, "2025-04");
+        at.set(QDateTime(said_on, QTime(9, 0)));
+        EXPECT_EQ(end(ig, first_day), std::make_pair(2, 0));  // May and June
+
+        at.set(QDateTime(first_day, QTime(18, 0)));
+        EXPECT_TRUE(fin::began(row<models::InscriptionGroupe>(ig)));
+        const auto listed_on = [&](const QDate& day) {
+            const auto rows =
+                read([&](db::Session& s) { return services::attendance::enrolled_on(s, math_a, day); });
+            return std::any_of(rows.begin(), rows.end(), [&](const auto& r) { return r.id == ig; });
+        };
+        EXPECT_TRUE(listed_on(first_day));
+        EXPECT_FALSE(listed_on(first_day.addDays(1)));
+        write([&](db::Session& s) {
+            s.exec("DELETE FROM \"PARAMETRES\" WHERE cle = 'echeances_apres_fin_verifiees'");
+        });
+        EXPECT_EQ(write([&](db::Session& s) { return fin::repair_unpaid_after_end(s); }), 0);
+        EXPECT_TRUE(owed_everywhere(eleve, april));
+
+        const Id paid = pay("300", by_student(eleve, first_day), TypedPlan{{april, "300"}}).id;
+        cancel_payment(paid);
+        EXPECT_TRUE(owed_everywhere(eleve, april));
+        EXPECT_EQ(due_row(april).reste(), money_of("300"));
+    }
+}
+
+// December after an end on 31 October, paid ahead by two payments: one cancelled, December holds
+// exactly what the other pays on it, owed nothing (not listed, not in the balance, never offered);
+// it goes once the other is cancelled too. Enrolled again in the subject, the student is billed
+// those months by the new enrolment.
+TEST_F(TuitionAfterEnd, APartlyRefundedMonthAfterTheEndHoldsWhatStaysPaidOnIt) {
     const clock::FixedClock at(QDateTime(QDate(2024, 10, 1), QTime(9, 0)));
     const Id eleve = pupil();
     const Id ig = enrol(eleve, {math_a}, QDate(2024, 9, 1)).front().id;
     const Id nov = due_of(eleve, "2024-11"), dec_ = due_of(eleve, "2024-12");
     const Id ahead = pay("450", by_student(eleve), TypedPlan{{nov, "300"}, {dec_, "150"}}).id;
     const Id rest = pay("150", by_student(eleve), TypedPlan{{dec_, "150"}}).id;
-    EXPECT_EQ(end(ig, QDate(2024, 10, 20)), std::make_pair(6, 2));
+    EXPECT_EQ(end(ig, QDate(2024, 10, 31)), std::make_pair(6, 2));
 
     cancel_payment(ahead);
     EXPECT_TRUE(due_row(nov).annulee);
     EXPECT_FALSE(due_row(dec_).annulee);
     EXPECT_EQ(due_row(dec_).montant_paye, dec("150"));
-
-    // The cash desk lists December with what is left on it, and proposes nothing for it.
+    EXPECT_EQ(due_row(dec_).montant_net, dec("150"));
+    EXPECT_TRUE(last_payment_audit().endsWith(R"("echeances_annulees": 1, "echeances_ajustees": 1})"))
+        << last_payment_audit().toStdString();
+    EXPECT_FALSE(listed_unpaid(eleve, dec_));
     const auto listed =
         read([&](db::Session& s) { return fin_reads::cash_dues(s, {eleve}, QDate(2024, 10, 25)); });
-    const auto december =
-        std::find_if(listed.dues.begin(), listed.dues.end(), [&](const auto& r) { return r.id == dec_; });
-    ASSERT_NE(december, listed.dues.end());
-    EXPECT_TRUE(december->after_end);
-    const auto proposal = fin_reads::propose_over(money_of("10000"), listed.dues);
-    for (std::size_t i = 0; i < listed.dues.size(); ++i)
-        EXPECT_EQ(proposal.parts[i], listed.dues[i].after_end ? Money() : listed.dues[i].rest)
-            << listed.dues[i].mois.toStdString();
-    // Nor does the automatic allocation: what is left on December is more than it may spread.
+    EXPECT_TRUE(
+        std::none_of(listed.dues.begin(), listed.dues.end(), [&](const auto& r) { return r.id == dec_; }));
+    // What the balance says is owed is what the cash desk may take.
     const auto open = read([&](db::Session& s) { return fin::offered_dues(s, {eleve}); });
     Decimal offered = dec("0");
     for (const auto& d : open) offered += d.reste().decimal();
-    EXPECT_EQ(offered, listed.balance->outstanding() - Total::of(dec("150")));
-    EXPECT_EQ(business_error([&] { pay((offered + dec("150")).to_qstring(), by_student(eleve)); }).key(),
-              "errors.payment_exceeds_dues");
+    EXPECT_EQ(Total::of(offered), listed.balance->outstanding());
 
     cancel_payment(rest);
     EXPECT_TRUE(due_row(dec_).annulee);
@@ -176,6 +227,66 @@ TEST_F(TuitionAfterEnd, PartlyPaidAfterTheEndIsListedNeverOfferedAndGoesWithTheL
         ASSERT_EQ(live.size(), 1u) << mois;
         EXPECT_EQ(live.front().inscription_groupe_id, again) << mois;
     }
+}
+
+// A month after the end paid in part is owed nothing at the end itself; attended again (the
+// student enrolled again in the subject, or moved to another group, whose new enrolment skips the
+// months the old one keeps), it is owed in full again, billed once.
+TEST_F(TuitionAfterEnd, AMonthKeptAfterTheEndIsOwedInFullOnceAttendedAgain) {
+    const Id math_b = group(annee, niveau, math, prof, 20);
+    for (const bool by_transfer : {false, true}) {
+        SCOPED_TRACE(by_transfer ? "transfer" : "enrolled again");
+        const clock::FixedClock at(QDateTime(QDate(2024, 10, 1), QTime(9, 0)));
+        const Id eleve = pupil();
+        const Id ig = enrol(eleve, {math_a}, QDate(2024, 9, 1)).front().id;
+        const Id jan = due_of(eleve, "2025-01");
+        pay("100", by_student(eleve), TypedPlan{{jan, "100"}});
+        if (by_transfer) {
+            write([&](db::Session& s) {
+                rs::transfer_enrollment(s, actor, ig, math_b, "autre groupe", QDate(2024, 10, 31));
+            });
+        } else {
+            EXPECT_EQ(end(ig, QDate(2024, 10, 31)), std::make_pair(7, 1));
+            EXPECT_EQ(due_row(jan).montant_net, dec("100"));
+            EXPECT_FALSE(listed_unpaid(eleve, jan));
+            enrol(eleve, {math_b}, QDate(2024, 11, 20));
+        }
+        EXPECT_EQ(due_row(jan).montant_net, dec("300"));
+        EXPECT_EQ(due_row(jan).montant_paye, dec("100"));
+        EXPECT_EQ(tuition(eleve, "2025-01", true).size(), 1u);
+        EXPECT_TRUE(listed_unpaid(eleve, jan));
+    }
+}
+
+// A database written by an earlier version: a payment cancelled there left December owed for more
+// than stays paid on it after the end (and the repair of that version, done already, left it so).
+// The repair brings it to what is paid, with an audit record of the program's own, once.
+TEST_F(TuitionAfterEnd, AMonthAnEarlierVersionLeftOwedForMoreThanIsPaidIsBroughtToWhatIsPaid) {
+    const clock::FixedClock at(QDateTime(QDate(2024, 10, 1), QTime(9, 0)));
+    const Id eleve = pupil();
+    const Id ig = enrol(eleve, {math_a}, QDate(2024, 9, 1)).front().id;
+    const Id dec_ = due_of(eleve, "2024-12");
+    pay("300", by_student(eleve), TypedPlan{{dec_, "300"}});
+    end(ig, QDate(2024, 10, 31));
+    write([&](db::Session& s) {
+        s.exec("UPDATE \"ECHEANCES\" SET montant_paye = 100 WHERE id = ?", dec_);
+        services::settings::store_setting(s, QStringLiteral("echeances_apres_fin_verifiees"),
+                                          QStringLiteral("1"));
+    });
+
+    EXPECT_EQ(write([&](db::Session& s) { return fin::repair_unpaid_after_end(s); }), 1);
+    EXPECT_FALSE(due_row(dec_).annulee);
+    EXPECT_EQ(due_row(dec_).montant_net, dec("100"));
+    EXPECT_FALSE(listed_unpaid(eleve, dec_));
+    const auto records = journal("ECHEANCES");
+    ASSERT_FALSE(records.empty());
+    const auto& record = records.back();
+    EXPECT_EQ(record.action, "AJUSTEMENT_ECHEANCE");
+    EXPECT_EQ(record.entite_id.value_or(""), QString::number(dec_));
+    EXPECT_EQ(record.details.value_or(""),
+              QStringLiteral(R"({"avant": "300.00", "apres": "100.00", "eleve_id": %1})").arg(eleve));
+    EXPECT_FALSE(record.utilisateur_id.has_value());
+    EXPECT_EQ(write([&](db::Session& s) { return fin::repair_unpaid_after_end(s); }), 0);
 }
 
 // A transfer skips the months the old enrolment keeps; one of them losing its payment is billed

@@ -354,7 +354,7 @@ TEST_F(RegistrationTest, CancellationRefusals) {
 }
 
 // Cancelled without a date before it starts (enrolled in the summer for September): the enrolment
-// never began, so every unpaid month goes and a paid one stays.
+// never began, so it ends on the day it was cancelled and every unpaid month goes.
 TEST_F(RegistrationTest, CancellationBeforeTheStartWithoutADateCancelsEveryUnpaidMonth) {
     const clock::FixedClock at(QDateTime(QDate(2024, 8, 20), QTime(9, 0)));
     const Id ig = enrol(pupil(), {math_a}, QDate(2024, 9, 1)).front().id;
@@ -362,7 +362,7 @@ TEST_F(RegistrationTest, CancellationBeforeTheStartWithoutADateCancelsEveryUnpai
     EXPECT_EQ(cancel(ig, "x", std::nullopt), std::make_pair(10, 0));
     const auto stored = row<InscriptionGroupe>(ig);
     EXPECT_EQ(stored.statut, "ANNULEE");
-    EXPECT_EQ(stored.date_fin, QDate(2024, 9, 1));
+    EXPECT_EQ(stored.date_fin, QDate(2024, 8, 20));  // the day it was cancelled, before its first
     EXPECT_EQ(count_live(ig), 0);
 }
 
@@ -498,12 +498,6 @@ TEST_F(RegistrationTest, TransferRules) {
               "errors.group_full");
     EXPECT_EQ(row<InscriptionGroupe>(old.id).statut, "ACTIVE");
     EXPECT_EQ(dues_of(eleve, "AND annulee = 1").size(), 0u);
-
-    // A transfer dated before the old enrolment starts (here before the year) would end it before
-    // it began: refused like the cancellation it goes through.
-    EXPECT_EQ(business_error([&] { transfer(old.id, math_a, QDate(2024, 8, 20)); }).key(),
-              "errors.dates_order");
-    EXPECT_EQ(row<InscriptionGroupe>(old.id).statut, "ACTIVE");
 
     // The same group passes the subject rule: a new enrolment in it starts on the transfer date.
     const auto same = transfer(old.id, math_a, QDate(2024, 10, 10));

@@ -24,19 +24,47 @@ std::set<QString> billed_months(db::Session& s, const char* link_column, Id link
     return out;
 }
 
+// A due kept after its end at what was paid on it, owed its full amount again (its month is
+// attended or ridden again). Whether it changed.
+bool owe_in_full(Echeance& due) {
+    const Money full = due.montant_initial - due.reduction;
+    if (due.montant_net >= full) return false;
+    due.montant_net = full;
+    return true;
+}
+
+// The dues, not cancelled, of the enrolments that have ended in the subject of the group (bound:
+// the group, the student, the enrolment that is not one of them).
+constexpr const char* kEndedEnrolmentsDues =
+    " FROM \"ECHEANCES\" e "
+    "JOIN \"INSCRIPTIONS_GROUPES\" o ON o.id = e.inscription_groupe_id "
+    "JOIN \"GROUPES_SCOLAIRES\" g ON g.id = o.groupe_id "
+    "JOIN \"GROUPES_SCOLAIRES\" mine ON mine.id = ? "
+    "WHERE o.eleve_id = ? AND o.id <> ? AND o.statut <> 'ACTIVE' AND e.annulee = 0 "
+    "AND g.annee_id = mine.annee_id AND g.matiere_id = mine.matiere_id";
+
 // The months billed for the student's subject of the group by enrolments that have ended: their
 // dues that are not cancelled.
 std::set<QString> months_of_ended_enrolments(db::Session& s, const models::InscriptionGroupe& ig) {
     std::set<QString> out;
     s.each(
-        "SELECT e.mois FROM \"ECHEANCES\" e "
-        "JOIN \"INSCRIPTIONS_GROUPES\" o ON o.id = e.inscription_groupe_id "
-        "JOIN \"GROUPES_SCOLAIRES\" g ON g.id = o.groupe_id "
-        "JOIN \"GROUPES_SCOLAIRES\" mine ON mine.id = ? "
-        "WHERE o.eleve_id = ? AND o.id <> ? AND o.statut <> 'ACTIVE' AND e.annulee = 0 "
-        "AND g.annee_id = mine.annee_id AND g.matiere_id = mine.matiere_id",
+        std::string("SELECT e.mois") + kEndedEnrolmentsDues,
         [&](const db::Statement& st) { out.insert(st.column_text(0)); }, ig.groupe_id, ig.eleve_id, ig.id);
     return out;
+}
+
+// A month that an ended enrolment of the subject keeps at what was paid on it (a month after a
+// student's end is owed nothing more) is attended again from `first` to `last`: its due, the one
+// that bills the month, is owed in full again.
+void reopen_kept_months(db::Session& s, const models::InscriptionGroupe& ig, const QDate& first,
+                        const QDate& last) {
+    std::vector<Id> ids;
+    s.each(
+        std::string("SELECT e.id") + kEndedEnrolmentsDues + " AND e.mois >= ? AND e.mois <= ?",
+        [&](const db::Statement& st) { ids.push_back(st.column_int64(0)); }, ig.groupe_id, ig.eleve_id, ig.id,
+        common::month_key(first), common::month_key(last));
+    for (auto& [id, due] : db::select_by_ids<Echeance>(s, ids))
+        if (owe_in_full(due)) db::update(s, due);
 }
 
 // One due per month from `first` to `last` (both within the year), skipping the months in `billed`.
@@ -87,7 +115,11 @@ void take_over_transport_dues(db::Session& s, const models::InscriptionTransport
              "inscription_transport_id AND i.statut <> 'ACTIVE')",
              it.eleve_id, it.annee_id, common::month_key(first), common::month_key(last))) {
         due.inscription_transport_id = it.id;
-        db::update_columns(s, due, {"inscription_transport_id"});
+        // Kept at what was paid after the ended one's end, the month is ridden again.
+        if (owe_in_full(due))
+            db::update_columns(s, due, {"inscription_transport_id", "montant_net"});
+        else
+            db::update_columns(s, due, {"inscription_transport_id"});
     }
 }
 
@@ -148,6 +180,7 @@ std::vector<Echeance> generate_group_dues(db::Session& s, const models::Inscript
     const auto ins = db::get<models::InscriptionAnnuelle>(s, ig.inscription_annuelle_id);
     const auto year = db::get<AnneeScolaire>(s, ins.annee_id);
     const auto [first, last] = period(year, ig.date_debut, ig.date_fin);
+    if (first <= last) reopen_kept_months(s, ig, first, last);
     auto billed = billed_months(s, "inscription_groupe_id", ig.id);
     billed.merge(months_of_ended_enrolments(s, ig));
     DueLinks links;

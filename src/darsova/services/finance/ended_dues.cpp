@@ -20,18 +20,19 @@ using models::Echeance;
 using models::InscriptionGroupe;
 using models::InscriptionTransport;
 
-namespace {
+bool began(const InscriptionGroupe& ig) {
+    return ig.statut == status::ACTIVE || !ig.date_fin || *ig.date_fin >= ig.date_debut;
+}
 
-// The last day an ended enrolment bills: the day after which its end cancelled the unpaid months.
-// None while it runs.
 std::optional<QDate> billed_until(const InscriptionGroupe& ig) {
     if (ig.statut == status::ACTIVE || !ig.date_fin) return std::nullopt;
-    // Cancelled before its first day, it never began: the end stored its first day as its end and
-    // sent its first month with the others.
-    if (*ig.date_fin == ig.date_debut && ig.updated_at.isValid() && ig.updated_at.date() < ig.date_debut)
-        return QDate(ig.date_debut.year(), ig.date_debut.month(), 1).addDays(-1);
+    if (!began(ig)) return QDate(ig.date_debut.year(), ig.date_debut.month(), 1).addDays(-1);
     return ig.date_fin;
 }
+
+namespace {
+
+using finance::billed_until;
 
 std::optional<QDate> billed_until(const InscriptionTransport& it) {
     if (it.statut == status::ACTIVE || !it.date_fin) return std::nullopt;
@@ -76,6 +77,15 @@ void bill_month_elsewhere(db::Session& s, const Echeance& gone, const std::vecto
     }
 }
 
+// Whether one of the others bills some day of the due's month: the student attends it still.
+template <class Registration>
+bool covered_elsewhere(db::Session& s, const Echeance& due, const std::vector<Registration>& others) {
+    if (others.empty()) return false;
+    const auto year = db::get<models::AnneeScolaire>(s, due.annee_id);
+    return std::any_of(others.begin(), others.end(),
+                       [&](const Registration& r) { return covers(r, year, due.mois); });
+}
+
 // The student's other enrolments in the subject and year of the ended one, oldest first.
 std::vector<InscriptionGroupe> same_subject(db::Session& s, const InscriptionGroupe& ig) {
     return db::select<InscriptionGroupe>(
@@ -116,34 +126,59 @@ std::set<Id> dues_after_end(db::Session& s, const std::vector<Id>& due_ids) {
     return out;
 }
 
-std::vector<Echeance> cancel_unpaid_after_end(db::Session& s, const std::vector<Id>& due_ids) {
-    std::vector<Echeance> cancelled;
+AfterEnd settle_after_end(db::Session& s, const std::vector<Id>& due_ids) {
+    AfterEnd out;
     for (const Id id : dues_after_end(s, due_ids)) {
         auto due = db::get<Echeance>(s, id);
-        if (due.annulee || !due.montant_paye.is_zero()) continue;
-        due.annulee = true;
-        if (due.inscription_groupe_id) {
-            const auto ig = db::get<InscriptionGroupe>(s, *due.inscription_groupe_id);
-            due.motif_annulation = ig.motif_annulation;
+        if (due.annulee || due.montant_paye >= due.montant_net) continue;
+        const bool tuition = due.inscription_groupe_id.has_value();
+        const auto ig =
+            tuition ? db::get<InscriptionGroupe>(s, *due.inscription_groupe_id) : InscriptionGroupe{};
+        const auto it = tuition ? InscriptionTransport{}
+                                : db::get<InscriptionTransport>(s, *due.inscription_transport_id);
+        if (due.montant_paye.is_zero()) {
+            due.annulee = true;
+            due.motif_annulation = tuition ? ig.motif_annulation : it.motif;
             db::update(s, due);
-            bill_month_elsewhere(s, due, same_subject(s, ig), "inscription_groupe_id");
-        } else {
-            const auto it = db::get<InscriptionTransport>(s, *due.inscription_transport_id);
-            due.motif_annulation = it.motif;
-            db::update(s, due);
-            bill_month_elsewhere(s, due, same_year(s, it), "inscription_transport_id");
+            if (tuition)
+                bill_month_elsewhere(s, due, same_subject(s, ig), "inscription_groupe_id");
+            else
+                bill_month_elsewhere(s, due, same_year(s, it), "inscription_transport_id");
+            out.cancelled.push_back(std::move(due));
+            continue;
         }
-        cancelled.push_back(std::move(due));
+        if (tuition ? covered_elsewhere(s, due, same_subject(s, ig))
+                    : covered_elsewhere(s, due, same_year(s, it)))
+            continue;
+        const Money before = due.montant_net;
+        due.montant_net = due.montant_paye;
+        db::update(s, due);
+        out.settled.emplace_back(std::move(due), before);
     }
-    return cancelled;
+    return out;
+}
+
+void settle_kept_after_end(db::Session& s, std::optional<Id> inscription_groupe_id,
+                           std::optional<Id> inscription_transport_id) {
+    const bool tuition = inscription_groupe_id.has_value();
+    if (!tuition && !inscription_transport_id) return;
+    std::vector<Id> kept;
+    s.each(
+        std::string("SELECT id FROM \"ECHEANCES\" WHERE ") +
+            (tuition ? "inscription_groupe_id" : "inscription_transport_id") + " = ? AND annulee = 0",
+        [&](const db::Statement& st) { kept.push_back(st.column_int64(0)); },
+        tuition ? *inscription_groupe_id : *inscription_transport_id);
+    settle_after_end(s, kept);
 }
 
 int repair_unpaid_after_end(db::Session& s) {
+    // "1" said the dues left with nothing paid were looked for; "2" that those left owed for more
+    // than was paid were too.
     const QString marker = QString::fromLatin1(db::setting_keys::DUES_AFTER_END_KEY);
-    if (settings::get(s, marker) == QLatin1String("1")) return 0;
+    if (settings::get(s, marker) == QLatin1String("2")) return 0;
     // Candidates only, read from the ended enrolments (few) rather than from every due:
-    // cancel_unpaid_after_end judges each by its enrolment's own rule (one that never began, the
-    // month of the end).
+    // settle_after_end judges each by its enrolment's own rule (one that never began, the month of
+    // the end).
     std::vector<Id> candidates;
     const auto collect = [&](const db::Statement& st) { candidates.push_back(st.column_int64(0)); };
     s.each(
@@ -158,15 +193,18 @@ int repair_unpaid_after_end(db::Session& s) {
         "WHERE r.statut <> 'ACTIVE' AND r.date_fin IS NOT NULL AND e.annulee = 0 "
         "AND e.mois > substr(r.date_fin, 1, 7)",
         collect);
-    const auto cancelled = cancel_unpaid_after_end(s, candidates);
-    for (const auto& due : cancelled)
-        security::audit(s, nullptr, QStringLiteral("ANNULATION_ECHEANCE"), QStringLiteral("ECHEANCES"),
-                        due.id,
+    const auto changed = settle_after_end(s, candidates);
+    const QString dues = QStringLiteral("ECHEANCES");
+    for (const auto& due : changed.cancelled)
+        security::audit(s, nullptr, QStringLiteral("ANNULATION_ECHEANCE"), dues, due.id,
                         Json{{"motif", due.motif_annulation.value_or(QString())},
                              {"eleve_id", due.eleve_id},
                              {"montant", due.montant_net}});
-    settings::store_setting(s, marker, QStringLiteral("1"));
-    return static_cast<int>(cancelled.size());
+    for (const auto& [due, before] : changed.settled)
+        security::audit(s, nullptr, QStringLiteral("AJUSTEMENT_ECHEANCE"), dues, due.id,
+                        Json{{"avant", before}, {"apres", due.montant_net}, {"eleve_id", due.eleve_id}});
+    settings::store_setting(s, marker, QStringLiteral("2"));
+    return static_cast<int>(changed.cancelled.size() + changed.settled.size());
 }
 
 }  // namespace darsova::services::finance

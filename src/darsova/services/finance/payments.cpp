@@ -215,8 +215,10 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
         restored.push_back(due.id);
     }
     // A month paid ahead that an enrolment's (or registration's) end kept because of this payment
-    // is no longer owed once nothing is paid on it: it goes as the end would have sent it.
-    const auto cancelled_dues = static_cast<int>(cancel_unpaid_after_end(s, restored).size());
+    // is owed nothing more: it holds what other payments still pay on it, or goes as the end would
+    // have sent it once nothing does.
+    const auto after_end = settle_after_end(s, restored);
+    const auto cancelled_dues = static_cast<int>(after_end.cancelled.size());
     p.statut = status::ANNULE;
     p.motif_annulation = motif;
     p.annule_par = actor.id;
@@ -224,6 +226,8 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
     db::update(s, p);
     Json details{{"recu", p.numero_recu}, {"montant", p.montant}, {"motif", reason}};
     if (cancelled_dues > 0) details["echeances_annulees"] = cancelled_dues;
+    if (!after_end.settled.empty())
+        details["echeances_ajustees"] = static_cast<int>(after_end.settled.size());
     audit(s, actor, QStringLiteral("ANNULATION_PAIEMENT"), kPayments, p.id, details);
 }
 

@@ -8,6 +8,7 @@
 #include "darsova/foundation/json.h"
 #include "darsova/services/common.h"
 #include "darsova/services/finance/billing.h"
+#include "darsova/services/finance/ended_dues.h"
 #include "darsova/services/naming.h"
 #include "darsova/services/pedagogy/structure.h"
 #include "darsova/services/security/audit_journal.h"
@@ -163,31 +164,44 @@ std::map<Id, std::vector<InscriptionGroupe>> year_active_enrollments(db::Session
     return out;
 }
 
-std::pair<int, int> cancel_enrollment(db::Session& s, const Actor& actor, Id inscription_groupe_id,
-                                      const QString& reason, const std::optional<QDate>& end) {
+namespace {
+
+// Ends the enrolment on `end` (today when none). An end before its first day ends it without its
+// having begun: it covers no day and none of its months stays owed. Said of an enrolment that began
+// (its first day is past, or a mark was taken on it) such an end would undo the days it covered,
+// and is refused, unless `replaced`: a transfer enrols the student elsewhere from that day.
+std::pair<int, int> end_enrolment(db::Session& s, const Actor& actor, Id inscription_groupe_id,
+                                  const QString& reason, const std::optional<QDate>& end, bool replaced) {
     actor.require(perm::INSCRIPTIONS_ANNULER);
     const QString motif = naming::strip(reason);
     if (motif.isEmpty()) throw BusinessError(QStringLiteral("errors.reason_required"));
     auto ig = db::get<InscriptionGroupe>(s, inscription_groupe_id);
     if (ig.statut != status::ACTIVE) throw BusinessError(QStringLiteral("errors.already_cancelled"));
-    const bool dated = end && end->isValid();
-    QDate last = dated ? *end : clock::today();
-    // A given end before the start would cancel the dues of the months the enrolment began in.
-    if (dated && last < ig.date_debut) throw BusinessError(QStringLiteral("errors.dates_order"));
-    // Cancelled today before its start (an enrolment made in the summer for September): it never
-    // began, so it ends on its first day and none of its unpaid months stays due.
-    const bool never_began = last < ig.date_debut;
-    if (never_began) last = ig.date_debut;
-    const QDate dues_after = never_began ? QDate(last.year(), last.month(), 1).addDays(-1) : last;
+    const QDate last = end && end->isValid() ? *end : clock::today();
+    if (last < ig.date_debut) {
+        const bool marked =
+            s.scalar<long long>("SELECT 1 FROM \"PRESENCES\" WHERE inscription_groupe_id = ? LIMIT 1", ig.id)
+                .has_value();
+        if (marked || (!replaced && clock::today() >= ig.date_debut))
+            throw BusinessError(QStringLiteral("errors.dates_order"));
+    }
     ig.statut = status::ANNULEE;
     ig.date_fin = last;
     ig.motif_annulation = motif;
     db::update(s, ig);
-    const auto counts = finance::cancel_dues_after(s, dues_after, motif, ig.id);
+    const auto counts = finance::cancel_dues_after(s, *finance::billed_until(ig), motif, ig.id);
+    finance::settle_kept_after_end(s, ig.id);
     audit(
         s, actor, QStringLiteral("ANNULATION_INSCRIPTION"), QStringLiteral("ELEVES"), ig.eleve_id,
         Json{{"groupe", ig.nom_groupe_inscription}, {"motif", reason}, {"echeances_annulees", counts.first}});
     return counts;
+}
+
+}  // namespace
+
+std::pair<int, int> cancel_enrollment(db::Session& s, const Actor& actor, Id inscription_groupe_id,
+                                      const QString& reason, const std::optional<QDate>& end) {
+    return end_enrolment(s, actor, inscription_groupe_id, reason, end, false);
 }
 
 InscriptionGroupe transfer_enrollment(db::Session& s, const Actor& actor, Id inscription_groupe_id,
@@ -201,8 +215,10 @@ InscriptionGroupe transfer_enrollment(db::Session& s, const Actor& actor, Id ins
         throw BusinessError(QStringLiteral("errors.transfer_same_subject"));
     const auto annual = db::get<models::InscriptionAnnuelle>(s, ig.inscription_annuelle_id);
 
-    cancel_enrollment(s, actor, ig.id, reason, day);
+    // Dated before the old enrolment's first day, the transfer ends it without its having begun.
+    end_enrolment(s, actor, ig.id, reason, day, true);
 
+    // Enrolment starts the new one no earlier than its school year's first day.
     EnrollOptions options;
     options.start = day;
     if (ig.reduction_mensuelle.sign() > 0) options.reductions[new_group_id] = ig.reduction_mensuelle;

@@ -67,18 +67,21 @@ std::vector<models::InscriptionAnnuelle> annual_registrations(db::Session& s, Id
 // read in one query (a list of registrations shows them all at once).
 std::map<Id, std::vector<models::InscriptionGroupe>> year_active_enrollments(db::Session& s, Id annee_id);
 
-// Ends an active enrolment on `end` (today when none, never before the enrolment's start:
-// "errors.dates_order") with the reason and cancels its unpaid dues of the months that begin after
-// that day; "inscriptions.annuler". Returns (dues cancelled, later dues kept because something was
-// paid on them).
+// Ends an active enrolment on `end` (today when none) with the reason and cancels its unpaid dues
+// of the months that begin after that day; those kept because something was paid on them hold
+// what is paid. An end before the enrolment's first day ends it without its having begun (it
+// covers no day, bills no month); said of an enrolment that began already it is refused with
+// "errors.dates_order". "inscriptions.annuler". Returns (dues cancelled, later dues kept because
+// something was paid on them).
 std::pair<int, int> cancel_enrollment(db::Session& s, const Actor& actor, Id inscription_groupe_id,
                                       const QString& reason, const std::optional<QDate>& end = std::nullopt);
 
-// Moves the student to another group of the same subject on `when` (today when none, never before
-// the enrolment's start): cancels the enrolment and enrols in the target group from that day,
-// carrying the monthly reduction over. Each month is billed once: the new enrolment skips the
-// months for which the old one keeps a due (the month of the transfer, and later months paid in
-// part). The new enrolment.
+// Moves the student to another group of the same subject on `when` (today when none): cancels
+// the enrolment and enrols in the target group from that day (no earlier than its school year's
+// first day), carrying the monthly reduction over. Dated before the old enrolment's first day, it
+// ends the old one without its having begun. Each month is billed once: the new enrolment skips
+// the months for which the old one keeps a due (the month of the transfer, and later months paid
+// in part). The new enrolment.
 models::InscriptionGroupe transfer_enrollment(db::Session& s, const Actor& actor, Id inscription_groupe_id,
                                               Id new_group_id, const QString& reason,
                                               const std::optional<QDate>& when = std::nullopt);

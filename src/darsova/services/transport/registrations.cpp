@@ -7,6 +7,7 @@
 #include "darsova/foundation/json.h"
 #include "darsova/services/common.h"
 #include "darsova/services/finance/billing.h"
+#include "darsova/services/finance/ended_dues.h"
 #include "darsova/services/security/audit_journal.h"
 #include "darsova/services/transport/groups.h"
 
@@ -148,6 +149,7 @@ std::pair<int, int> cancel_transport(db::Session& s, const Actor& actor, Id insc
     db::update_columns(s, *it, {"statut", "date_fin", "motif"});
     remove_passengers(s, it->id);
     const auto counts = finance::cancel_dues_after(s, last, why, std::nullopt, it->id);
+    finance::settle_kept_after_end(s, std::nullopt, it->id);
     const QString code =
         s.scalar<QString>("SELECT code FROM \"GROUPES_TRANSPORT\" WHERE id = ?", it->groupe_transport_id)
             .value_or(QString());
