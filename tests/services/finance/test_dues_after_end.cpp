@@ -231,7 +231,8 @@ TEST_F(TuitionAfterEnd, APartlyRefundedMonthAfterTheEndHoldsWhatStaysPaidOnIt) {
 
 // A month after the end paid in part is owed nothing at the end itself; attended again (the
 // student enrolled again in the subject, or moved to another group, whose new enrolment skips the
-// months the old one keeps), it is owed in full again, billed once.
+// months the old one keeps), it is owed in full again, billed once, and everything that reads it
+// says so.
 TEST_F(TuitionAfterEnd, AMonthKeptAfterTheEndIsOwedInFullOnceAttendedAgain) {
     const Id math_b = group(annee, niveau, math, prof, 20);
     for (const bool by_transfer : {false, true}) {
@@ -254,7 +255,8 @@ TEST_F(TuitionAfterEnd, AMonthKeptAfterTheEndIsOwedInFullOnceAttendedAgain) {
         EXPECT_EQ(due_row(jan).montant_net, dec("300"));
         EXPECT_EQ(due_row(jan).montant_paye, dec("100"));
         EXPECT_EQ(tuition(eleve, "2025-01", true).size(), 1u);
-        EXPECT_TRUE(listed_unpaid(eleve, jan));
+        // Owed, so listed, and offered at the cash desk like the new enrolment's own months.
+        EXPECT_TRUE(owed_everywhere(eleve, jan));
     }
 }
 

@@ -104,6 +104,22 @@ std::vector<InscriptionTransport> same_year(db::Session& s, const InscriptionTra
 
 }  // namespace
 
+namespace {
+
+// Whether another enrolment of the student's subject, or registration of the year, bills some day
+// of the month of the due: the student attends or rides it still.
+bool attended_elsewhere(db::Session& s, const Echeance& due) {
+    if (due.inscription_groupe_id)
+        return covered_elsewhere(s, due,
+                                 same_subject(s, db::get<InscriptionGroupe>(s, *due.inscription_groupe_id)));
+    if (due.inscription_transport_id)
+        return covered_elsewhere(
+            s, due, same_year(s, db::get<InscriptionTransport>(s, *due.inscription_transport_id)));
+    return false;
+}
+
+}  // namespace
+
 std::set<Id> dues_after_end(db::Session& s, const std::vector<Id>& due_ids) {
     std::set<Id> out;
     const auto dues = db::select_by_ids<Echeance>(s, due_ids);
@@ -123,6 +139,12 @@ std::set<Id> dues_after_end(db::Session& s, const std::vector<Id>& due_ids) {
             if (it != registrations.end() && after(due.mois, billed_until(it->second))) out.insert(id);
         }
     }
+    return out;
+}
+
+std::set<Id> dues_not_owed(db::Session& s, const std::vector<Id>& due_ids) {
+    auto out = dues_after_end(s, due_ids);
+    std::erase_if(out, [&](Id id) { return attended_elsewhere(s, db::get<Echeance>(s, id)); });
     return out;
 }
 
@@ -147,9 +169,7 @@ AfterEnd settle_after_end(db::Session& s, const std::vector<Id>& due_ids) {
             out.cancelled.push_back(std::move(due));
             continue;
         }
-        if (tuition ? covered_elsewhere(s, due, same_subject(s, ig))
-                    : covered_elsewhere(s, due, same_year(s, it)))
-            continue;
+        if (attended_elsewhere(s, due)) continue;
         const Money before = due.montant_net;
         due.montant_net = due.montant_paye;
         db::update(s, due);

@@ -32,6 +32,11 @@ std::optional<QDate> billed_until(const models::InscriptionGroupe& ig);
 // bills until.
 std::set<Id> dues_after_end(db::Session& s, const std::vector<Id>& due_ids);
 
+// Those of the given dues that are owed nothing more, whatever they hold: of a month after their
+// end that no other enrolment of the subject (or registration of the year) covers. The cash desk
+// never offers them; the rule keeps them with nothing left on them.
+std::set<Id> dues_not_owed(db::Session& s, const std::vector<Id>& due_ids);
+
 struct AfterEnd {
     std::vector<models::Echeance> cancelled;  // as stored now
     // Kept dues brought down to what is paid on them: each as stored now, with its amount before.

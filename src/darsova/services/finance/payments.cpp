@@ -61,7 +61,7 @@ std::vector<Echeance> offered_dues(db::Session& s, const std::vector<Id>& eleve_
     std::vector<Id> ids;
     ids.reserve(dues.size());
     for (const auto& due : dues) ids.push_back(due.id);
-    const auto ended = dues_after_end(s, ids);
+    const auto ended = dues_not_owed(s, ids);
     std::erase_if(dues, [&](const Echeance& due) { return ended.count(due.id) > 0; });
     return dues;
 }

@@ -30,9 +30,10 @@ std::vector<models::Echeance> open_dues(db::Session& s, const std::vector<Id>& e
                                         const std::optional<QString>& categorie = std::nullopt,
                                         const std::optional<Id>& annee_id = std::nullopt);
 
-// The open dues that an automatic allocation spreads a payment over: open_dues without those of a
-// month after the end of their enrolment or registration (kept because something was paid on them:
-// they are paid only by an explicit allocation).
+// The open dues that an automatic allocation spreads a payment over: open_dues without those owed
+// nothing more (finance::dues_not_owed: of a month after their end that no other enrolment or
+// registration covers; the rule leaves none of them open, but a database of an earlier version
+// may hold some until the start-up repair).
 std::vector<models::Echeance> offered_dues(db::Session& s, const std::vector<Id>& eleve_ids);
 
 // Explicit allocation: (due identifier, amount) in the order the dues are to be paid. One entry per

@@ -100,7 +100,7 @@ CashDues cash_dues(db::Session& s, const std::vector<Id>& eleve_ids, const QDate
     std::vector<Id> ids;
     ids.reserve(dues.size());
     for (const auto& e : dues) ids.push_back(e.id);
-    const auto ended = finance::dues_after_end(s, ids);
+    const auto ended = finance::dues_not_owed(s, ids);
     for (const auto& e : dues) {
         const auto name = names.find(e.eleve_id);
         out.dues.push_back(due_row(e, name != names.end() ? name->second : QString(), today));

@@ -42,8 +42,8 @@ struct DueRow {
     Money net, paid, rest, reduction;
     QDate date_limite;
     QString status;
-    // Of a month after its enrolment's or registration's end (kept by the end because something
-    // was paid on it): listed, never offered by the proposal.
+    // Owed nothing more (finance::dues_not_owed): of a month after its enrolment's or
+    // registration's end that no other one covers. Never offered by the proposal.
     bool after_end = false;
 };
 DueRow due_row(const models::Echeance& due, const QString& student, const QDate& today);
