@@ -22,6 +22,10 @@ build="${DARSOVA_BENCH_BUILD:-$root/build-bench}"
 cache="${DARSOVA_BENCH_CACHE:-$build/centres}"
 seed="${DARSOVA_BENCH_SEED:-20240901}"
 rounds="${DARSOVA_BENCH_ROUNDS:-5}"
+# What the run's record (bench/last-run.txt) says of the machine and of its load when it began.
+started_at="$(date -u '+%Y-%m-%d %H:%M UTC')"
+started_s="$(date +%s)"
+load_at_start="$(cut -d' ' -f1-3 /proc/loadavg)"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
 # A virtual display and a window finder for the start-up of the real program; GNU time for the
@@ -64,7 +68,7 @@ dashboard_refresh|page_dashboard_first_open|unpaid_list|unpaid_tab_refresh|unpai
 window_unpaid_pdf|absence_search_year|absence_search_year_all|window_absence_search|\
 annual_financial_pdf|annual_financial_pdf_floor|receipts_statement|receipts_pdf_default_period|receipts_pdf_default_period_floor|\
 receipts_tab_refresh|cash_desk_payer_typed|cash_desk_payer_keystroke|page_registrations_later_open|attendance_search_tab|\
-driver_advances_pdf|driver_advances_pdf_floor|unpaid_pdf_year_floor|assessments_scores_tab|\
+driver_advances_pdf|driver_advances_pdf_floor|unpaid_pdf_year_floor|assessments_scores_tab|assessments_averages_tab|\
 window_print_group_list_chosen|window_print_timetable_chosen|window_print_district_excel|window_receipts_pdf"
 
 # interleave PROGRAM OUT_NAME [VAR=VALUE...]: the program's benchmarks (those the variables keep,
@@ -181,6 +185,20 @@ echo
 status=0
 "$build/bin/darsova_bench_report" "$results/darsova_bench_table/x1" "$results/darsova_bench_table/x5" \
   | tee "$results/report.txt" || status=$?
+
+# The record of this run, kept in the tree (bench/README.md cites it): one full run replaces it.
+commit="$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)"
+git -C "$root" diff --quiet HEAD 2>/dev/null || commit+=" with uncommitted changes"
+{
+  echo "bench/run.sh of commit $commit"
+  echo "started $started_at, $(( ($(date +%s) - started_s + 59) / 60 )) minutes"
+  echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) cores," \
+    "$(awk '/^MemTotal:/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)"
+  echo "load (1, 5, 15 min): $load_at_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+  echo "rounds: $rounds; streams: $streams; seed: $seed"
+  echo
+  cat "$results/report.txt"
+} > "$root/bench/last-run.txt"
 if [ "$failures" != 0 ]; then
   echo "Some benchmarks failed to run: see the logs in $results." >&2
   [ "$status" = 0 ] && status=1
