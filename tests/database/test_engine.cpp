@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <atomic>
+#include <cstdint>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "darsova/database/migrate.h"
 #include "darsova/database/text_pool.h"
 #include "darsova/foundation/errors.h"
+#include "darsova/foundation/progress.h"
 #include "support/test_database.h"
 
 namespace darsova {
@@ -227,6 +229,30 @@ TEST(Migrations, OlderRevisionUpgradesInPlaceKeepingItsRows) {
     auto st = c.prepare("SELECT valeur FROM \"PARAMETRES\" WHERE cle = 'centre.nom'");
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.column_text(0), "Centre Nour");
+}
+
+// A start that upgrades the file tells how many scripts it ran of those it had to run (its window
+// shows it); one already at the head tells nothing.
+TEST(Migrations, AnUpgradeTellsItsProgressOfTheScriptsItRuns) {
+    testing::TempDataDir data;
+    at_first_revision(data.db_path());
+    if (HasFatalFailure()) return;
+    const auto scripts = static_cast<std::int64_t>(
+        db::revisions(QDir(config::resource_dir()).filePath("database/migrations")).size());
+    progress::Progress upgrading;
+    {
+        const progress::ProgressScope scope(upgrading);
+        db::upgrade_to_head();
+    }
+    EXPECT_EQ(upgrading.total(), scripts - 1);
+    EXPECT_EQ(upgrading.done(), scripts - 1);
+
+    progress::Progress at_head;
+    {
+        const progress::ProgressScope scope(at_head);
+        db::upgrade_to_head();
+    }
+    EXPECT_EQ(at_head.total(), 0);
 }
 
 // The start-up's first session runs on the connection that upgraded the file, which has read the

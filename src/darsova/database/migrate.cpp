@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <cstdint>
 
 #include "darsova/config.h"
 #include "darsova/database/engine.h"
+#include "darsova/foundation/progress.h"
 
 namespace darsova::db {
 namespace {
@@ -97,7 +99,15 @@ std::unique_ptr<Connection> upgrade_to_head_on_connection(const QString& url) {
         ++next;
     }
     QString previous = current;
+    // How far the scripts got, for a start that shows it (no cancel here: each script commits
+    // whole, and a start or a restore goes on from where it stands).
+    const size_t first = next;
+    const auto tell = [&](size_t done) {
+        if (auto* p = progress::current())
+            p->set(static_cast<std::int64_t>(done - first), static_cast<std::int64_t>(chain.size() - first));
+    };
     for (; next < chain.size(); ++next) {
+        tell(next);
         const Revision& rev = chain[next];
         QFile file(rev.path);
         if (!file.open(QIODevice::ReadOnly))
@@ -119,6 +129,7 @@ std::unique_ptr<Connection> upgrade_to_head_on_connection(const QString& url) {
         }
         previous = rev.id;
     }
+    if (first < chain.size()) tell(chain.size());
     return kept;
 }
 

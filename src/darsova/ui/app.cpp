@@ -16,6 +16,7 @@
 #include "darsova/config.h"
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/engine.h"
+#include "darsova/foundation/progress.h"
 #include "darsova/reports/pdf_page.h"
 #include "darsova/services/finance/ended_dues.h"
 #include "darsova/services/security/access_control.h"
@@ -32,6 +33,7 @@
 #include "darsova/ui/login_dialog.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/screen_tour.h"
+#include "darsova/ui/startup_window.h"
 #include "darsova/ui/theme.h"
 
 namespace darsova::ui::app {
@@ -67,9 +69,14 @@ void load_process_settings() {
     });
 }
 
+// Off the window's thread, under the start's window when it takes more than a moment.
 void start_database() {
-    db::bootstrap();
-    load_process_settings();
+    startup_window::run([] {
+        db::bootstrap();
+        // The repairs report no steps of their own: the bar moves to and fro again.
+        if (auto* p = progress::current()) p->set(0, 0);
+        load_process_settings();
+    });
 }
 
 void report_startup_failure(const std::exception_ptr& failure) {
@@ -177,7 +184,7 @@ int session_loop(QApplication& app) {
                     // its identifier to someone else: the session ends and the restored settings
                     // are taken up as at a start.
                     actor.reset();
-                    load_process_settings();
+                    startup_window::run(load_process_settings);
                     apply_language(app, saved_language());
                     if (!first_run(app, actor)) return 0;
                 }

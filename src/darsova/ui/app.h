@@ -2,7 +2,8 @@
 // The interactive application from the command line to the end of the last session: the log
 // file, the Qt application, the theme, the database start, the display language, the first-run
 // wizard on an empty database, then one main window per session, again after each logout or
-// restart. Everything runs on the one user-interface thread.
+// restart. Everything runs on the one user-interface thread, but for the database's start, which
+// runs beside it under the start's window (startup_window.h).
 #include <QIcon>
 #include <QString>
 #include <functional>

@@ -1,0 +1,101 @@
+#include "darsova/ui/startup_window.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <thread>
+
+#include "darsova/config.h"
+#include "darsova/foundation/progress.h"
+
+namespace darsova::ui::startup_window {
+
+namespace {
+
+QLabel* text_line(const char* text, Qt::LayoutDirection direction, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setLayoutDirection(direction);
+    label->setAlignment(direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    return label;
+}
+
+class Window : public QWidget {
+  public:
+    explicit Window(const progress::Progress& progress) : progress_(progress) {
+        setObjectName(QStringLiteral("startup_window"));
+        setWindowTitle(QString::fromUtf8(config::APP_NAME));
+        setWindowFlag(Qt::WindowCloseButtonHint, false);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(text_line(TEXT, Qt::LeftToRight, this));
+        layout->addWidget(text_line(TEXT_AR, Qt::RightToLeft, this));
+        bar_ = new QProgressBar(this);
+        bar_->setObjectName(QStringLiteral("startup_progress"));
+        bar_->setRange(0, 0);
+        bar_->setTextVisible(false);
+        layout->addWidget(bar_);
+        setMinimumWidth(420);
+        auto* tick = new QTimer(this);
+        connect(tick, &QTimer::timeout, this, [this] { follow(); });
+        tick->start(100);
+    }
+
+    void follow() {
+        const auto total = progress_.total();
+        if (total <= 0) return;
+        bar_->setRange(0, static_cast<int>(total));
+        bar_->setValue(static_cast<int>(progress_.done()));
+    }
+
+  private:
+    const progress::Progress& progress_;
+    QProgressBar* bar_;
+};
+
+}  // namespace
+
+void run(const std::function<void()>& work, int show_after_ms) {
+    progress::Progress progress;
+    std::exception_ptr failure;
+    std::atomic<bool> finished{false};
+    QEventLoop loop;
+    std::thread worker([&] {
+        {
+            const progress::ProgressScope scope(progress);
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        finished = true;
+        // Queued to the loop's thread: the loop may not have started yet, and quits once it runs.
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+
+    std::unique_ptr<Window> window;
+    QTimer show_timer;
+    show_timer.setSingleShot(true);
+    QObject::connect(&show_timer, &QTimer::timeout, &loop, [&] {
+        if (finished) return;
+        window = std::make_unique<Window>(progress);
+        window->follow();
+        window->show();
+    });
+    show_timer.start(show_after_ms);
+    // Input goes to no other window meanwhile: none is open yet, and the start is not to be
+    // interrupted.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    window.reset();
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace darsova::ui::startup_window

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "darsova/foundation/progress.h"
+#include "darsova/ui/startup_window.h"
+
+namespace darsova::testing {
+namespace {
+
+QWidget* shown_startup_window() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("startup_window") && w->isVisible()) return w;
+    return nullptr;
+}
+
+// Waits, on the work's thread, until the window's thread let it go (a few seconds at most, so that
+// a fault ends the test instead of hanging it).
+void wait_for(const std::atomic<bool>& released) {
+    for (int i = 0; i < 500 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+TEST(StartupWindow, AStartThatTakesAMomentShowsWhatIsDoneAndHowFarItGot) {
+    std::atomic<bool> released{false};
+    std::atomic<bool> work_thread_differs{false};
+    const auto window_thread = std::this_thread::get_id();
+    QStringList texts;
+    int bar_value = -1, bar_max = -1;
+    // Polls from the window's event loop, as the user's eyes would, until the window shows the
+    // step the work reported.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* w = shown_startup_window();
+        if (!w) return;
+        auto* bar = w->findChild<QProgressBar*>(QStringLiteral("startup_progress"));
+        if (!bar || bar->maximum() != 3) return;
+        for (auto* label : w->findChildren<QLabel*>()) texts << label->text();
+        bar_value = bar->value();
+        bar_max = bar->maximum();
+        released = true;
+    });
+    look.start(10);
+
+    ui::startup_window::run(
+        [&] {
+            work_thread_differs = std::this_thread::get_id() != window_thread;
+            progress::current()->set(1, 3);
+            wait_for(released);
+        },
+        0);
+    look.stop();
+
+    EXPECT_TRUE(work_thread_differs);
+    ASSERT_TRUE(released) << "the window never showed the work's progress";
+    EXPECT_EQ(bar_value, 1);
+    EXPECT_EQ(bar_max, 3);
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(ui::startup_window::TEXT)));
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(ui::startup_window::TEXT_AR)));
+    EXPECT_EQ(shown_startup_window(), nullptr) << "the window is gone once the work returned";
+}
+
+TEST(StartupWindow, AQuickStartShowsNothing) {
+    bool ran = false;
+    bool seen = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] { seen = seen || shown_startup_window(); });
+    look.start(1);
+    ui::startup_window::run([&] { ran = true; }, 60'000);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(seen);
+    EXPECT_EQ(shown_startup_window(), nullptr);
+}
+
+TEST(StartupWindow, WhatTheWorkThrowsReachesTheCaller) {
+    EXPECT_THROW(ui::startup_window::run([] { throw std::runtime_error("cannot open"); }, 0),
+                 std::runtime_error);
+    EXPECT_EQ(shown_startup_window(), nullptr);
+}
+
+}  // namespace
+}  // namespace darsova::testing
