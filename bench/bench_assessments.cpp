@@ -1,5 +1,6 @@
 // The assessments page reached through the program's window, rows of darsova_bench_pages:
 //   "assessments_scores_tab" the "Notes" tab clicked again from the averages tab, to the paint;
+//   "assessments_averages_tab" the "Moyennes" tab clicked again from the scores tab, to the paint;
 //   "score_entry_saved"   the scores of an evaluation of 42 students, every one changed, saved
 //                         with a click on the save button: the write (42 score rows and their
 //                         journal records, committed) and the grid and statistics read back, to the
@@ -112,9 +113,10 @@ void BM_ScoreEntrySaved(benchmark::State& state) {
         state.SkipWithError("the scores were not saved");
 }
 
-// The "Notes" tab clicked from the averages tab (brought to the front untimed), as a user comes
-// back to it: its evaluations and the chosen one's scores read again, to the page's paint.
-void BM_ScoresTabShown(benchmark::State& state) {
+// One tab of the page shown again from the other one (brought to the front untimed), as a user
+// comes back to it, to the page's paint: `tab_index` picks it among the page's tabs.
+template <class PickTab>
+void tab_shown_again(benchmark::State& state, PickTab tab_index) {
     ui::components::ScriptedPrompts prompts;
     try {
         auto w = open_main_window();
@@ -123,29 +125,51 @@ void BM_ScoresTabShown(benchmark::State& state) {
         auto* page = dynamic_cast<ui::assessments::AssessmentsPage*>(w->built_page(key));
         if (!page) throw std::runtime_error("unexpected page class");
         auto* tabs = named_widget<QTabWidget>(*page, "assessments_tabs");
-        const int scores =
-            tabs->indexOf(named_widget<ui::assessments::ScoresTab>(*page, "assessments_tab_scores"));
-        const int other = scores == 0 ? 1 : 0;
+        const int shown = tab_index(*page, *tabs);
+        const int other = shown == 0 ? 1 : 0;
         for (auto _ : state) {
             act_until_painted([&] { tabs->setCurrentIndex(other); }, page_area(*w));
             const auto started = std::chrono::steady_clock::now();
-            act_until_painted([&] { tabs->setCurrentIndex(scores); }, page_area(*w));
+            act_until_painted([&] { tabs->setCurrentIndex(shown); }, page_area(*w));
             state.SetIterationTime(seconds_since(started));
         }
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
-    declare_row(state, "assessments: the \"Notes\" tab shown again from the averages tab, until painted", 100,
-                100);
     state.counters["target_x10_ms"] = 100;
     if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
+}
+
+// The "Notes" tab: its evaluations and the chosen one's scores read again.
+void BM_ScoresTabShown(benchmark::State& state) {
+    tab_shown_again(state, [](ui::assessments::AssessmentsPage& page, QTabWidget& tabs) {
+        return tabs.indexOf(named_widget<ui::assessments::ScoresTab>(page, "assessments_tab_scores"));
+    });
+    declare_row(state, "assessments: the \"Notes\" tab shown again from the averages tab, until painted", 100,
+                100);
+}
+
+// The "Moyennes" tab: the year's groups and the school's students (up to 2,000 on the ten-times
+// centre, into the transcript's searchable list) and the first group's averages read again.
+void BM_AveragesTabShown(benchmark::State& state) {
+    tab_shown_again(state, [](ui::assessments::AssessmentsPage&, QTabWidget& tabs) {
+        return tabs.indexOf(named_widget<QWidget>(tabs, "assessments_tab_averages"));
+    });
+    declare_row(state, "assessments: the \"Moyennes\" tab shown again from the scores tab, until painted",
+                100, 100);
 }
 
 }  // namespace
 
 BENCHMARK(BM_ScoresTabShown)
     ->Name("assessments_scores_tab")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4)
+    ->Repetitions(5);
+BENCHMARK(BM_AveragesTabShown)
+    ->Name("assessments_averages_tab")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(4)

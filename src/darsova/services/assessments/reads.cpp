@@ -87,7 +87,8 @@ std::vector<Choice> transcript_students(db::Session& s, int limit) {
     students::StudentSearch search;
     search.limit = limit;
     std::vector<Choice> out;
-    for (const auto& e : students::search_students(s, search))
+    // The listed columns only: the transcript chooser shows a code and a name.
+    for (const auto& e : students::list_students(s, search))
         out.push_back({e.id, e.code + QStringLiteral(" — ") + e.nom + QLatin1Char(' ') + e.prenom});
     return out;
 }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -104,15 +105,23 @@ void fill_combo(QComboBox* combo, const std::vector<ComboItem>& items, const std
     const QSignalBlocker blocker(combo);
     combo->clear();
     if (empty) combo->addItem(*empty);
-    for (const auto& item : items) combo->addItem(i18n::bidi_cell(item.text), item.data);
-    int index = 0;
-    for (int i = 0; i < combo->count(); ++i) {
-        if (combo->itemData(i) == wanted) {
-            index = i;
-            break;
+    // All the entries in one insertion: one by one, each told the view, the completer and its
+    // filter apart, which for a school's 2,000 students held the window for tens of milliseconds.
+    if (auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+        model && combo->modelColumn() == 0 && !combo->rootModelIndex().isValid()) {
+        QList<QStandardItem*> entries;
+        entries.reserve(static_cast<qsizetype>(items.size()));
+        for (const auto& item : items) {
+            auto* entry = new QStandardItem(i18n::bidi_cell(item.text));
+            entry->setData(item.data, Qt::UserRole);
+            entries << entry;
         }
+        model->invisibleRootItem()->appendRows(entries);
+    } else {
+        for (const auto& item : items) combo->addItem(i18n::bidi_cell(item.text), item.data);
     }
-    if (combo->count() > 0) combo->setCurrentIndex(index);
+    const int found = combo->findData(wanted);
+    if (combo->count() > 0) combo->setCurrentIndex(found < 0 ? 0 : found);
 }
 
 void pick_rows_grid(QTableWidget* table) {

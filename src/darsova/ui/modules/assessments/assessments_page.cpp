@@ -18,8 +18,9 @@ AssessmentsPage::AssessmentsPage(components::AppContext& ctx, QWidget* parent) :
     tabs = components::named(new QTabWidget(this), "assessments_tabs");
     // Built without reading: the tab in front reads when the page refreshes.
     scores = components::named(new ScoresTab(ctx, tabs), "assessments_tab_scores");
-    averages_ =
-        new components::LazyTab([&ctx](QWidget* holder) { return new AveragesTab(ctx, holder); }, tabs);
+    averages_ = components::named(
+        new components::LazyTab([&ctx](QWidget* holder) { return new AveragesTab(ctx, holder); }, tabs),
+        "assessments_tab_averages");
     tabs->addTab(scores, i18n::tr("assessments.tab_scores"));
     tabs->addTab(averages_, i18n::tr("assessments.tab_averages"));
     // Connected last: adding the tabs reads nothing.

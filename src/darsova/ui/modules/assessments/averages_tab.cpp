@@ -42,6 +42,10 @@ AveragesTab::AveragesTab(components::AppContext& context, QWidget* parent) : QWi
     auto* label = new QLabel(i18n::tr("assessments.transcript_for"), this);
     student = named(new QComboBox(this), "averages_student");
     student->setMinimumWidth(300);
+    // Its width comes from the row it stretches in, never from measuring each of its entries
+    // again after every refill.
+    student->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    student->setMinimumContentsLength(30);
     // Up to 2,000 students: found by typing any part of a code or a name.
     student->setEditable(true);
     student->setInsertPolicy(QComboBox::NoInsert);
