@@ -22,7 +22,8 @@ namespace {
 QLabel* text_line(const char* text, Qt::LayoutDirection direction, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setLayoutDirection(direction);
-    label->setAlignment(direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    // Absolute: a label mirrors a relative alignment after its text's own direction.
+    label->setAlignment(Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
     return label;
 }
 
@@ -31,7 +32,8 @@ class Window : public QWidget {
     explicit Window(const progress::Progress& progress) : progress_(progress) {
         setObjectName(QStringLiteral("startup_window"));
         setWindowTitle(QString::fromUtf8(config::APP_NAME));
-        setWindowFlag(Qt::WindowCloseButtonHint, false);
+        // A title and nothing to press: the start cannot be stopped half-way.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(text_line(TEXT, Qt::LeftToRight, this));
         layout->addWidget(text_line(TEXT_AR, Qt::RightToLeft, this));
