@@ -32,7 +32,7 @@ TEST_F(EngineTest, ConnectionsCarryThePragmas) {
     db::session_scope(db::Read, [](db::Session& s) {
         EXPECT_EQ(s.scalar<QString>("PRAGMA journal_mode"), QString("wal"));
         EXPECT_EQ(s.scalar<long long>("PRAGMA foreign_keys"), 1);
-        EXPECT_EQ(s.scalar<long long>("PRAGMA synchronous"), 1);  // NORMAL
+        EXPECT_EQ(s.scalar<long long>("PRAGMA synchronous"), 2);  // FULL: a commit is on the disk
         // The 5,000 ms busy time-out, now the fair wait's patience for a lock that one
         // transaction keeps (the busy_timeout pragma reads 0 with a handler of our own).
         EXPECT_EQ(s.connection().lock_patience().without_progress, std::chrono::milliseconds(5000));
@@ -270,7 +270,7 @@ TEST(Migrations, TheFirstSessionAfterAStartUpgradingTheFileSeesTheNewSchemaWithT
         EXPECT_TRUE(s.scalar<long long>("SELECT COUNT(*) FROM \"TOTAUX_PAIEMENTS_JOUR\"").has_value());
         EXPECT_EQ(s.scalar<QString>("PRAGMA journal_mode"), QString("wal"));
         EXPECT_EQ(s.scalar<long long>("PRAGMA foreign_keys"), 1);
-        EXPECT_EQ(s.scalar<long long>("PRAGMA synchronous"), 1);
+        EXPECT_EQ(s.scalar<long long>("PRAGMA synchronous"), 2);
         EXPECT_EQ(s.scalar<long long>("PRAGMA cache_size"), -24576);
         EXPECT_THROW(s.exec("INSERT INTO \"NIVEAUX\" (cycle_id, code, libelle_fr, libelle_ar, ordre, actif, "
                             "created_at, updated_at) VALUES (987654, 'X', 'x', 'x', 0, 1, '', '')"),

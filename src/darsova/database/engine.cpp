@@ -113,7 +113,11 @@ Connection::Connection(const QString& path)
     // The driver runs in autocommit mode: transactions begin only with the session's BEGIN.
     exec("PRAGMA foreign_keys=ON");
     exec("PRAGMA journal_mode=WAL");
-    exec("PRAGMA synchronous=NORMAL");
+    // FULL: a commit returns only once the write-ahead log is on the disk. With NORMAL a power cut
+    // rolled back the last commits: a payment whose receipt was handed over was gone after the
+    // restart and its number given to the next family. One sync more per commit (about 0.5 ms,
+    // see the benchmarks' notes) is nothing beside that, and it holds for every writer at once.
+    exec("PRAGMA synchronous=FULL");
     // 24 MB of pages kept per connection (the default keeps 2 MB): the lists of a whole centre
     // (a year's unpaid dues, its payments) read more than that, and each read fetched them again.
     // The unpaid dues of a centre ten times the size of a large one read 17 MB; at 16 MB every page

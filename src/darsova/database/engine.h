@@ -72,7 +72,7 @@ class Statement {
     sqlite3_stmt* stmt_;
 };
 
-// One SQLite connection with the program's set-up (foreign keys, WAL, synchronous NORMAL, a fair
+// One SQLite connection with the program's set-up (foreign keys, WAL, synchronous FULL, a fair
 // wait for locks held by others: FairLockWait) and a cache of prepared statements.
 class Connection {
   public:
