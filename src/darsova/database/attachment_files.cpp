@@ -25,6 +25,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/sqlite_handle.h"
 #include "darsova/foundation/disk_full.h"
+#include "darsova/foundation/durable_write.h"
 #include "darsova/foundation/errors.h"
 
 namespace darsova::db {
@@ -90,9 +91,11 @@ std::filesystem::path fs_path(const QString& path) {
     return std::filesystem::path(path.toStdU16String());
 }
 
-// Puts the complete temporary file at its final name without ever replacing a file there.
+// Puts the complete temporary file at its final name without ever replacing a file there, the
+// folder's entries on the disk before the temporary name goes.
 void put_in_place(const QString& temporary, const QString& target) {
     if (::link(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0) {
+        sync_folder(QFileInfo(target).absolutePath());
         QFile::remove(temporary);
         return;
     }
@@ -110,6 +113,7 @@ void put_in_place(const QString& temporary, const QString& target) {
     if (ec)
         throw std::runtime_error("cannot put the attachment at " + target.toStdString() + ": " +
                                  ec.message());
+    sync_folder(QFileInfo(target).absolutePath());
 }
 
 BusinessError file_error(const char* key, const QString& path) {
@@ -306,21 +310,19 @@ QString stage_attachment(Session& s, const QString& source, const QString& folde
         }
         lock = std::make_shared<StagedLock>(fd);
         ::flock(fd, LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
-        QFile to(temporary);
-        if (!to.open(QIODevice::WriteOnly)) {
-            QFile::remove(temporary);
-            throw AttachmentError("cannot create " + temporary.toStdString() + ": " +
-                                  to.errorString().toStdString());
-        }
         try {
-            copy_file_content(from, to);
-            to.setPermissions(kCopyPermissions);
-            to.setFileTime(source_info.lastModified(), QFileDevice::FileModificationTime);
-            to.setFileTime(source_info.lastRead(), QFileDevice::FileAccessTime);
-            to.close();
+            copy_file_content(from, fd, temporary);
+            QFile::setPermissions(temporary, kCopyPermissions);
+            keep_file_times(fd, source_info);
+            // The copy's name too, before the row that names it commits: the start-up finds it
+            // after a power cut, and puts it in place if the move was lost.
+            if (!sync_folder(folder)) {
+                const int err = errno;
+                if (is_disk_full(err)) throw DiskFull(folder);
+                throw AttachmentError("cannot write " + temporary.toStdString() + ": " + std::strerror(err));
+            }
         } catch (...) {
-            to.close();
-            to.remove();
+            QFile::remove(temporary);
             throw;
         }
     } catch (...) {

@@ -1,10 +1,18 @@
 #include "darsova/database/attachments.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 
 #include "darsova/foundation/disk_full.h"
+#include "darsova/foundation/durable_write.h"
 #include "darsova/foundation/errors.h"
 
 namespace darsova::db {
@@ -18,24 +26,35 @@ bool name_taken(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-[[noreturn]] void write_failed(const QFile& to) {
-    if (is_disk_full(to)) throw DiskFull(QFileInfo(to.fileName()).absolutePath());
-    throw AttachmentError("cannot write " + to.fileName().toStdString() + ": " +
-                          to.errorString().toStdString());
+// Told from the system's error number: a QFile keeps only a text, and none at all for a write
+// that a full disk cut short.
+[[noreturn]] void write_failed(int error_number, const QString& to) {
+    if (is_disk_full(error_number)) throw DiskFull(QFileInfo(to).absolutePath());
+    throw AttachmentError("cannot write " + to.toStdString() + ": " + std::strerror(error_number));
+}
+
+timespec time_of(const QDateTime& t) {
+    const qint64 ms = t.toMSecsSinceEpoch();
+    return timespec{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
 }
 
 }  // namespace
 
-void copy_file_content(QFile& from, QFile& to) {
+void copy_file_content(QFile& from, int fd, const QString& to) {
     constexpr qint64 kChunk = 1 << 16;
     while (!from.atEnd()) {
         const QByteArray block = from.read(kChunk);
         if (block.isEmpty() && from.error() != QFileDevice::NoError)
             throw AttachmentError("cannot read " + from.fileName().toStdString() + ": " +
                                   from.errorString().toStdString());
-        if (to.write(block) != block.size()) write_failed(to);
+        if (!write_all(fd, block.constData(), block.size())) write_failed(errno, to);
     }
-    if (!to.flush()) write_failed(to);
+    if (::fdatasync(fd) != 0) write_failed(errno, to);
+}
+
+void keep_file_times(int fd, const QFileInfo& source) {
+    const timespec times[2] = {time_of(source.lastRead()), time_of(source.lastModified())};
+    ::futimens(fd, times);
 }
 
 QString copy_attachment(const QString& source, const QString& folder, const AttachmentNamer& name_for) {
@@ -56,24 +75,24 @@ QString copy_attachment(const QString& source, const QString& folder, const Atta
     for (int counter = 0; counter < kMaxCandidates; ++counter) {
         const QString path = dir.filePath(fit_attachment_name(name_for(counter)));
         if (name_taken(path)) continue;
-        QFile to(path);
-        // NewOnly fails when the name exists: a file created by someone else since the check
-        // above is never overwritten; the next name is tried instead.
-        if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // O_EXCL fails when the name exists: a file created by someone else since the check above
+        // is never overwritten; the next name is tried instead.
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            const int err = errno;
             if (name_taken(path)) continue;
-            throw AttachmentError("cannot create " + path.toStdString() + ": " +
-                                  to.errorString().toStdString());
+            write_failed(err, path);
         }
         try {
-            copy_file_content(from, to);
-            to.setPermissions(from.permissions());
+            copy_file_content(from, fd, path);
+            QFile::setPermissions(path, from.permissions());
             // Times are set after the last write so that closing leaves them as they are.
-            to.setFileTime(source_info.lastModified(), QFileDevice::FileModificationTime);
-            to.setFileTime(source_info.lastRead(), QFileDevice::FileAccessTime);
-            to.close();
+            keep_file_times(fd, source_info);
+            ::close(fd);
         } catch (...) {
-            to.close();
-            to.remove();
+            ::close(fd);
+            QFile::remove(path);
             throw;
         }
         return path;

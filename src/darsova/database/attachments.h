@@ -7,6 +7,7 @@
 // creation) the next candidate name is tried.
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <functional>
 #include <stdexcept>
@@ -33,8 +34,13 @@ using AttachmentNamer = std::function<QString(int counter)>;
 // failure while copying, no partial copy is left behind.
 QString copy_attachment(const QString& source, const QString& folder, const AttachmentNamer& name_for);
 
-// Copies what is left to read of `from` into `to` and flushes it; AttachmentError on a failure.
-void copy_file_content(QFile& from, QFile& to);
+// Copies what is left to read of `from` to the open descriptor `fd` of the file at `to` and waits
+// for it to reach the disk (a copy that a committed row names must survive a power cut). A full
+// disk throws DiskFull naming the folder of `to`; any other failure AttachmentError.
+void copy_file_content(QFile& from, int fd, const QString& to);
+
+// Gives the file open on `fd` the last access and modification times of `source`.
+void keep_file_times(int fd, const QFileInfo& source);
 
 // The stem that a kind of document or a prefix gives a copy's name: its letters and numeric
 // characters (of any script), hyphens and underscores, in order; "doc" when none is left.

@@ -20,9 +20,9 @@
 #include <system_error>
 
 #include "darsova/config.h"
-#include "darsova/database/durable_write.h"
 #include "darsova/database/engine.h"
 #include "darsova/database/sqlite_handle.h"
+#include "darsova/foundation/durable_write.h"
 
 namespace darsova::db {
 namespace {
@@ -133,14 +133,19 @@ void RestoreWorkingFolder::mark(const QString& database, const QString& previous
     const QJsonObject state{{"marque", mark}, {"precedent", previous_name}};
     const QByteArray file = QFile::encodeName(QDir(path_).filePath(QString::fromLatin1(kStateFile)));
     const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    const bool written =
-        fd >= 0 && write_all_durably(fd, QJsonDocument(state).toJson(QJsonDocument::Compact));
+    // The state, its name and the working folder's own name on the disk: after a power cut the
+    // start-up must find them to complete the restore.
+    const bool written = fd >= 0 &&
+                         write_all_durably(fd, QJsonDocument(state).toJson(QJsonDocument::Compact)) &&
+                         sync_folder(path_) && sync_folder(data_dir_);
     if (fd >= 0) ::close(fd);
     if (!written) throw std::runtime_error("cannot write the restore's state in " + path_.toStdString());
 }
 
 void RestoreWorkingFolder::finish(const QString& live_database) {
     swap_attachments(data_dir_, path_, previous_);
+    // The moves on the disk before the mark that would have them redone goes.
+    sync_folder(data_dir_);
     set_user_version(live_database, 0);
 }
 

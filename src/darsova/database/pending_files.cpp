@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <cerrno>
 #include <cstring>
@@ -22,9 +21,10 @@
 
 #include "darsova/config.h"
 #include "darsova/database/deferred_removal.h"
-#include "darsova/database/durable_write.h"
 #include "darsova/database/engine.h"
+#include "darsova/database/scratch_folder.h"
 #include "darsova/foundation/disk_full.h"
+#include "darsova/foundation/durable_write.h"
 #include "darsova/foundation/errors.h"
 
 namespace darsova::db {
@@ -50,15 +50,18 @@ std::filesystem::path fs_path(const QString& path) {
     return std::filesystem::path(path.toStdU16String());
 }
 
-// The complete file reaches the disk before the record that vouches for it is committed. Some
-// file systems (network shares, quotas) tell of a full disk only then.
+// The complete file, and its name in its folder, reach the disk before the record that vouches
+// for it is committed: after a power cut the start-up finds it there. Some file systems (network
+// shares, quotas) tell of a full disk only then.
 void sync_file(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     const int synced = ::fsync(fd);
     const int err = errno;
     ::close(fd);
-    if (synced != 0 && is_disk_full(err)) throw DiskFull(QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    if (synced != 0 && is_disk_full(err)) throw DiskFull(folder);
+    if (!sync_folder(folder) && is_disk_full(errno)) throw DiskFull(folder);
 }
 
 // Whether the two folders are on one file system, so that a rename between them moves no data.
@@ -67,15 +70,6 @@ bool one_file_system(const QString& a, const QString& b) {
     struct stat sb {};
     return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
            ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev;
-}
-
-// Where documents are drawn before their note is on the disk: a folder of the system's temporary
-// folder that only this account may enter (QTemporaryDir makes it so), since the temporary folder
-// itself is open to every account of the machine and a document holds pupils' and families'
-// details. Made once and removed when the program ends; empty when it cannot be made.
-QString scratch_folder() {
-    static const QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("darsova-XXXXXX")));
-    return folder.isValid() ? folder.path() : QString();
 }
 
 // A name for a file set aside in the scratch folder, to be removed there off the caller's thread.
@@ -102,7 +96,10 @@ class PendingNote {
         if (fd_ < 0) note_failed(errno, folder.path());
         ::flock(fd_, LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
         const QJsonObject first{{"base", base}, {"cible", target_}};
-        if (!write_all_durably(fd_, QJsonDocument(first).toJson(QJsonDocument::Compact) + '\n')) {
+        // The note's name as well as its content: a note lost with a power cut would leave its
+        // file for no start-up to settle.
+        if (!write_all_durably(fd_, QJsonDocument(first).toJson(QJsonDocument::Compact) + '\n') ||
+            !sync_folder(folder.path())) {
             const int err = errno;
             drop();
             note_failed(err, folder.path());
@@ -150,6 +147,8 @@ class PendingNote {
             throw std::runtime_error("cannot put the document at " + target_.toStdString() + ": " +
                                      ec.message());
         }
+        // The move on the disk before the note goes: the note is what redoes a move a power cut lost.
+        sync_folder(QFileInfo(target_).absolutePath());
         drop_aside();
     }
 
@@ -273,6 +272,23 @@ void sweep_unnoted(const QDir& notes, Recovery& done) {
 
 }  // namespace
 
+namespace {
+
+// Creates the empty temporary file that a note names (never through an existing one). A full disk
+// throws DiskFull, any other failure std::runtime_error.
+void create_temporary(const QString& temporary, const QString& target, mode_t mode) {
+    const int fd =
+        ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) {
+        const int err = errno;
+        if (is_disk_full(err)) throw DiskFull(QFileInfo(temporary).absolutePath());
+        throw std::runtime_error("cannot write " + target.toStdString() + ": " + std::strerror(err));
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
 QString temporary_name(const QString& target, const QString& token) {
     const QFileInfo t(target);
     return t.absoluteDir().filePath(QLatin1Char('.') + t.fileName() + QLatin1Char('.') + token +
@@ -343,12 +359,7 @@ void write_for_record(Session& s, const QString& target, const std::function<voi
     if (!note) note = std::make_shared<PendingNote>(target);
     try {
         if (!written) {
-            {
-                QFile reserved(note->temporary());
-                if (!reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                    throw std::runtime_error("cannot write " + target.toStdString() + ": " +
-                                             reserved.errorString().toStdString());
-            }
+            create_temporary(note->temporary(), target, 0666);
             write(note->temporary());
         }
         const qint64 size = QFileInfo(note->temporary()).size();
@@ -377,15 +388,12 @@ void write_for_record(Session& s, const QString& target, const std::function<voi
 
 StagedFile::StagedFile(const QString& target, const QString& database)
     : note_(std::make_unique<PendingNote>(target, QDir::cleanPath(QFileInfo(database).absoluteFilePath()))) {
-    const int fd = ::open(QFile::encodeName(note_->temporary()).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        const int err = errno;
+    try {
+        create_temporary(note_->temporary(), target, 0600);
+    } catch (...) {
         note_->abandon();
-        if (is_disk_full(err)) throw DiskFull(QFileInfo(note_->temporary()).absolutePath());
-        throw std::runtime_error("cannot write " + target.toStdString() + ": " + std::strerror(err));
+        throw;
     }
-    ::close(fd);
 }
 
 StagedFile::~StagedFile() {

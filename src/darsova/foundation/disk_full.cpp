@@ -11,10 +11,4 @@ bool is_disk_full(int error_number) {
     return error_number == ENOSPC || error_number == EDQUOT;
 }
 
-bool is_disk_full(const QFileDevice& file) {
-    if (file.error() == QFileDevice::NoError) return false;
-    const QString text = file.errorString();
-    return text == qt_error_string(ENOSPC) || text == qt_error_string(EDQUOT);
-}
-
 }  // namespace darsova

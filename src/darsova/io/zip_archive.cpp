@@ -1,5 +1,7 @@
 #include "darsova/io/zip_archive.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <QDir>
@@ -7,8 +9,13 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "darsova/foundation/disk_full.h"
+#include "darsova/foundation/durable_write.h"
 #include "darsova/foundation/errors.h"
 
 namespace darsova::io::zip_archive {
@@ -26,6 +33,21 @@ constexpr std::uint32_t kReparsePoint = 0x400;
 
 std::string text(const QString& s) {
     return s.toStdString();
+}
+
+// `path` in `folder` could not be written: a full disk says which folder to free.
+[[noreturn]] void write_failed(int error_number, const QString& folder, const QString& path) {
+    if (is_disk_full(error_number)) throw DiskFull(folder);
+    throw ZipError(std::strerror(error_number) + (": " + text(path)));
+}
+[[noreturn]] void write_failed(int error_number, const QString& file) {
+    write_failed(error_number, QFileInfo(file).absolutePath(), file);
+}
+
+void make_folder(const QString& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), ec);
+    if (ec) write_failed(ec.value(), folder, folder);
 }
 
 QString opened_error(int code) {
@@ -219,23 +241,26 @@ void Reader::check_entries(const Limits& limits) const {
 }
 
 void Reader::stream_to(std::uint64_t index, std::uint64_t declared, std::uint64_t cap, const QString& dest,
-                       const ChunkSink& sink) const {
+                       const ChunkSink& sink, bool durable) const {
     FileHandle in(zip_fopen_index(za_, index, 0));
     if (!in) throw ZipError(zip_strerror(za_));
-    QFile out(dest);
-    // NewOnly: never write through an existing file or link.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw ZipError(text(out.errorString() + QStringLiteral(": ") + dest));
+    // O_EXCL: never write through an existing file or link. Written through the descriptor, so
+    // that a failure keeps its error number (a QFile has none for a write a full disk cut short).
+    const int fd = ::open(QFile::encodeName(dest).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) write_failed(errno, dest);
     QByteArray buffer(static_cast<qsizetype>(kChunk), Qt::Uninitialized);
     std::uint64_t total = 0;
     auto fail = [&](auto error) {
-        out.close();
-        out.remove();
+        ::close(fd);
+        QFile::remove(dest);
         throw error;
     };
-    const auto write_failed = [&] {
-        if (is_disk_full(out)) fail(DiskFull(QFileInfo(dest).absolutePath()));
-        fail(ZipError(text(out.errorString())));
+    const auto check = [&](bool done) {
+        if (done) return;
+        const int err = errno;
+        ::close(fd);
+        QFile::remove(dest);
+        write_failed(err, dest);
     };
     for (;;) {
         const zip_int64_t got = zip_fread(in.get(), buffer.data(), kChunk);
@@ -244,12 +269,12 @@ void Reader::stream_to(std::uint64_t index, std::uint64_t declared, std::uint64_
         total += static_cast<std::uint64_t>(got);
         // The declared size is only a claim of the archive: count what really comes out.
         if (total > declared || total > cap) fail(TooLarge("entry larger than declared or allowed"));
-        if (out.write(buffer.constData(), got) != got) write_failed();
+        check(write_all(fd, buffer.constData(), got));
         if (sink) sink(buffer.constData(), got);
     }
     if (total != declared) fail(ZipError("entry shorter than declared"));
-    if (!out.flush()) write_failed();
-    out.close();
+    if (durable) check(::fdatasync(fd) == 0);
+    check(::close(fd) == 0 || errno == EINTR);
 }
 
 QByteArray Reader::read(const QString& name, std::uint64_t max_bytes) const {
@@ -285,6 +310,7 @@ void Reader::extract_all(const QString& folder, const Limits& limits) const {
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const zip_int64_t n = zip_get_num_entries(za_, 0);
     std::uint64_t written = 0;
+    QSet<QString> folders;
     for (zip_int64_t i = 0; i < n; ++i) {
         const Entry e = checked_entry(static_cast<std::uint64_t>(i), limits);
         QString relative = e.name;
@@ -295,15 +321,20 @@ void Reader::extract_all(const QString& folder, const Limits& limits) const {
         if (!target.startsWith(root + QLatin1Char('/')))
             throw UnsafeEntry("entry outside the folder: " + text(e.name));
         if (is_folder) {
-            if (!QDir().mkpath(target)) throw ZipError("cannot create folder " + text(target));
+            make_folder(target);
+            folders.insert(target);
             continue;
         }
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            throw ZipError("cannot create folder " + text(QFileInfo(target).absolutePath()));
+        const QString parent = QFileInfo(target).absolutePath();
+        make_folder(parent);
         const std::uint64_t room = limits.max_total_bytes - written;
-        stream_to(e.index, e.size, std::min(limits.max_entry_bytes, room), target);
+        stream_to(e.index, e.size, std::min(limits.max_entry_bytes, room), target, {}, true);
+        folders.insert(parent);
         written += e.size;
     }
+    // What was unpacked is about to replace the live data: its names must be on the disk too.
+    for (const QString& f : folders)
+        if (!sync_folder(f)) write_failed(errno, f, f);
 }
 
 }  // namespace darsova::io::zip_archive

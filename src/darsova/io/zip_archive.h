@@ -94,6 +94,8 @@ class Reader {
     void extract(const QString& name, const QString& dest, const Limits& limits,
                  const ChunkSink& sink = {}) const;
     // Unpacks every entry beneath folder, after check_entries(). Folder entries create folders.
+    // Every file and folder is on the disk when it returns (what it unpacks replaces live data).
+    // DiskFull with the folder that a full disk stopped.
     void extract_all(const QString& folder, const Limits& limits) const;
 
   private:
@@ -104,8 +106,9 @@ class Reader {
     };
     Entry checked_entry(std::uint64_t index, const Limits& limits) const;
     std::uint64_t locate(const QString& name) const;
+    // durable: waits for the file to reach the disk.
     void stream_to(std::uint64_t index, std::uint64_t declared, std::uint64_t cap, const QString& dest,
-                   const ChunkSink& sink = {}) const;
+                   const ChunkSink& sink = {}, bool durable = false) const;
     zip* za_ = nullptr;
 };
 

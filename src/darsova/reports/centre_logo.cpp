@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "darsova/config.h"
 #include "darsova/database/attachment_files.h"
 #include "darsova/foundation/disk_full.h"
+#include "darsova/foundation/durable_write.h"
 #include "darsova/reports/document_file.h"
 #include "darsova/services/security/audit_journal.h"
 #include "darsova/services/settings/settings.h"
@@ -55,7 +57,7 @@ QString set_logo(db::Session& s, const services::Actor& actor, const QString& so
     // commits: a refused or failed transaction leaves the previous logo as it was.
     auto staged = std::make_shared<QTemporaryFile>(folder + QStringLiteral("/.logo-XXXXXX.png"));
     if (!staged->open()) {
-        if (is_disk_full(*staged)) throw DiskFull(folder);
+        if (is_disk_full(errno)) throw DiskFull(folder);  // the number of the creation that failed
         throw BusinessError(QStringLiteral("errors.logo_format"));
     }
     staged->close();
@@ -73,6 +75,7 @@ QString set_logo(db::Session& s, const services::Actor& actor, const QString& so
         std::filesystem::rename(staged->fileName().toStdString(), target.toStdString(), failed);
         if (failed) throw std::runtime_error("the new logo could not be put in place: " + failed.message());
         staged->setAutoRemove(false);
+        sync_folder(QFileInfo(target).absolutePath());  // the move, as well as the file, on the disk
     });
     // Relative to the attachments folder: a restored database finds the logo in its own folder.
     settings::store_setting(s, key, db::stored_attachment_path(target));

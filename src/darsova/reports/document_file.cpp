@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "darsova/database/durable_write.h"
 #include "darsova/foundation/disk_full.h"
+#include "darsova/foundation/durable_write.h"
 
 namespace darsova::reports {
 
@@ -44,7 +44,7 @@ void DocumentFile::report() const {
 }
 
 bool DocumentFile::drain() {
-    if (!db::write_all(fd_, pending_.constData(), pending_.size())) {
+    if (!write_all(fd_, pending_.constData(), pending_.size())) {
         fail(errno);
         return false;
     }
@@ -78,7 +78,8 @@ qint64 DocumentFile::size() const {
 }
 
 void DocumentFile::finish() {
-    if (error_ == 0) drain();
+    // On the disk once written: a document the program says is there survives a power cut.
+    if (error_ == 0 && drain() && ::fdatasync(fd_) != 0) fail(errno);
     QIODevice::close();
     if (::close(fd_) != 0) fail(errno);
     fd_ = -1;

@@ -19,7 +19,7 @@ class DocumentFile : public QIODevice {
     DocumentFile(const DocumentFile&) = delete;
     DocumentFile& operator=(const DocumentFile&) = delete;
 
-    // Every byte handed to the system and the file closed; throws as the constructor does when any
+    // Every byte on the disk and the file closed; throws as the constructor does when any
     // write failed. The file is left where it is either way: its caller removes what it staged.
     void finish();
 

@@ -4,6 +4,8 @@
 // the test may not mount one.
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
 #include "darsova/config.h"
 #include "darsova/database/bootstrap.h"
 #include "darsova/services/settings/settings.h"
@@ -103,6 +105,36 @@ TEST_F(FullDiskBackupTest, RestoreOnAFullDiskSaysSoAndLeavesTheLiveDataInPlace) 
                     .isEmpty());
     EXPECT_EQ(read_file(QDir(data()).filePath(QStringLiteral("attachments/centre/logo.png"))).size(),
               256 * 1024);
+}
+
+// Room for the safety backup's record but not for unpacking the archive: the copy of the centre's
+// files, cut short part of the way, tells of the full disk too, and nothing live is touched.
+TEST_F(FullDiskBackupTest, RestoreWithoutRoomToUnpackSaysSoAndLeavesTheLiveDataInPlace) {
+    testing::SmallDisk disk(sandbox_ + QStringLiteral("/data"), 48 * 1024);
+    REQUIRE_MOUNTED(disk);
+    start();
+    const QString out = sandbox_ + QStringLiteral("/sauvegardes");
+    write([&](db::Session& s) { services::settings::save_backup_settings(s, actor_, out, 24, 30); });
+    // Noise, so that the archive holds it at its full size and unpacking needs all of it.
+    QByteArray logo(4 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < logo.size(); ++i)
+        logo[i] = static_cast<char>(QRandomGenerator::global()->generate());
+    write_file(QDir(data()).filePath(QStringLiteral("attachments/centre/logo.png")), logo);
+    const QString archive = write([&](db::Session& s) { return bs::create_backup(s, actor_).chemin; });
+    disk.fill(2 * 1024 * 1024);
+    try {
+        bs::restore_backup(actor_, archive);
+        FAIL() << "accepted";
+    } catch (const BusinessError& e) {
+        EXPECT_EQ(e.key(), QStringLiteral("errors.disk_full")) << e.what();
+        EXPECT_TRUE(e.param(QStringLiteral("path")).text().startsWith(data())) << e.what();
+    }
+    // The safety backup was made and recorded before the unpacking stopped.
+    EXPECT_EQ(read([](db::Session& s) { return bs::list_backups(s); }).size(), 2u);
+    EXPECT_TRUE(QDir(data())
+                    .entryList({QStringLiteral(".restauration*")}, QDir::AllEntries | QDir::Hidden)
+                    .isEmpty());
+    EXPECT_EQ(read_file(QDir(data()).filePath(QStringLiteral("attachments/centre/logo.png"))), logo);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "darsova/ui/components/receipt_dialog.h"
 
+#include <stdio.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -9,12 +11,14 @@
 #include <QPdfView>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextDocument>
+#include <QUuid>
 #include <QVBoxLayout>
+#include <cerrno>
 
-#include "darsova/foundation/disk_full.h"
+#include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/reports/document_file.h"
 #include "darsova/reports/finance_reports.h"
 #include "darsova/reports/pdf_page.h"
 #include "darsova/services/finance/reads.h"
@@ -29,27 +33,28 @@ namespace fr = reports::finance_reports;
 
 namespace {
 
-// A full disk in the user's words, with the folder to free; any other failure in the file system's.
-QString write_failure(const QFileDevice& target) {
-    if (is_disk_full(target)) return DiskFull(QFileInfo(target.fileName()).absolutePath()).message();
-    return target.errorString();
-}
-
-// Copies `from` to exactly `to`, replacing what is there only once the copy is whole.
+// Copies `from` to exactly `to`, replacing what is there only once the copy is whole (written
+// beside it under a name of its own, then moved over it); a full disk in the user's words, with
+// the folder to free, any other failure in the file system's.
 std::optional<QString> copy_file(const QString& from, const QString& to) {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) return source.errorString();
-    const QByteArray bytes = source.readAll();
-    QSaveFile target(to);
-    // Unbuffered, and what a write left is written again: a write cut short by a full disk says
-    // why only on the next attempt.
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return write_failure(target);
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = target.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) return write_failure(target);
-        done += n;
+    const QFileInfo target(to);
+    const QString staged =
+        target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() + QLatin1Char('.') +
+                                      QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".part"));
+    try {
+        reports::copy_document(from, staged);
+    } catch (const BusinessError& e) {
+        QFile::remove(staged);
+        return e.message();
+    } catch (const std::exception& e) {
+        QFile::remove(staged);
+        return QString::fromStdString(e.what());
     }
-    if (!target.commit()) return write_failure(target);
+    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(to).constData()) != 0) {
+        const int err = errno;
+        QFile::remove(staged);
+        return qt_error_string(err);
+    }
     return std::nullopt;
 }
 

@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "darsova/database/durable_write.h"
+#include "darsova/foundation/durable_write.h"
 
-using darsova::db::write_all_durably;
+using darsova::write_all_durably;
 
 TEST(DurableWrite, ALargeContentArrivesWhole) {
     QTemporaryDir dir;

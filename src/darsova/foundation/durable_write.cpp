@@ -1,10 +1,12 @@
-#include "darsova/database/durable_write.h"
+#include "darsova/foundation/durable_write.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <cerrno>
 
-namespace darsova::db {
+namespace darsova {
 
 bool write_all(int fd, const char* data, qsizetype size) {
     while (size > 0) {
@@ -27,4 +29,14 @@ bool write_all_durably(int fd, const QByteArray& bytes) {
     return ::fdatasync(fd) == 0;
 }
 
-}  // namespace darsova::db
+bool sync_folder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return synced;
+}
+
+}  // namespace darsova
