@@ -16,6 +16,7 @@
 #include "darsova/config.h"
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/engine.h"
+#include "darsova/database/scratch_folder.h"
 #include "darsova/foundation/progress.h"
 #include "darsova/reports/pdf_page.h"
 #include "darsova/services/finance/ended_dues.h"
@@ -76,6 +77,9 @@ void start_database() {
         // The repairs report no steps of their own: the bar moves to and fro again.
         if (auto* p = progress::current()) p->set(0, 0);
         load_process_settings();
+        // The scratch folders of the program's processes that were killed: half-written documents
+        // naming pupils and parents, left in the system's temporary folder.
+        db::sweep_scratch_folders();
     });
 }
 
