@@ -136,10 +136,10 @@ TEST_F(ScratchFolderTest, TheFolderOfAKilledProcessGoesThatOfARunningOneStays) {
     const pid_t killed = start(false);
     ::waitpid(killed, nullptr, 0);
     const pid_t running = start(true);
-    ASSERT_EQ(entries().size(), 2);
+    EXPECT_EQ(entries().size(), 2);
     EXPECT_EQ(sweep(), 1);
-    ASSERT_EQ(entries().size(), 1);
-    ::kill(running, SIGKILL);
+    EXPECT_EQ(entries().size(), 1);
+    ::kill(running, SIGKILL);  // whatever was found: a child left waiting would hold the run
     ::waitpid(running, nullptr, 0);
     EXPECT_EQ(sweep(), 1);
     EXPECT_TRUE(entries().isEmpty());
