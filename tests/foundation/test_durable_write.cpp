@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "darsova/foundation/durable_write.h"
 
@@ -39,4 +40,19 @@ TEST(DurableWrite, ADescriptorThatCannotBeWrittenIsAFailure) {
     EXPECT_FALSE(write_all_durably(read_only, QByteArrayLiteral("{}")));
     ::close(read_only);
     EXPECT_FALSE(write_all_durably(-1, QByteArrayLiteral("{}")));
+}
+
+TEST(DurableWrite, AFolderIsSyncedAndWhatIsNoFolderIsAFailure) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_TRUE(darsova::sync_folder(dir.path()));
+    errno = 0;
+    EXPECT_FALSE(darsova::sync_folder(dir.filePath(QStringLiteral("absent"))));
+    EXPECT_EQ(errno, ENOENT);
+    const QString file = dir.filePath(QStringLiteral("state.json"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_FALSE(darsova::sync_folder(file));
+    EXPECT_EQ(errno, ENOTDIR);
 }

@@ -32,7 +32,9 @@ bool write_all_durably(int fd, const QByteArray& bytes) {
 bool sync_folder(const QString& folder) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
+    // A file system that cannot sync a folder (EINVAL: some network shares) keeps its entries as
+    // well as it can; refusing every write there would help nobody.
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
     const int err = errno;
     ::close(fd);
     errno = err;

@@ -18,7 +18,7 @@ bool write_all_durably(int fd, const QByteArray& bytes);
 
 // Waits until the folder's entries (a file made, renamed or removed in it) are on the disk: a
 // file synced on its own can still be missing from its folder after a power cut. False on
-// failure, with errno set.
+// failure, with errno set; true on a file system that cannot sync a folder.
 bool sync_folder(const QString& folder);
 
 }  // namespace darsova
