@@ -65,7 +65,7 @@ void load_process_settings() {
         services::settings::load_currency(s);
         services::settings::migrate_support_phone(s);
         reports::pdf_base::follow_paper_setting(s);
-        services::transport::end_taken_over(s, nullptr);
+        services::transport::end_past_registrations(s, nullptr);
         services::finance::repair_unpaid_after_end(s);
     });
 }

@@ -473,7 +473,7 @@ void MainWindow::follow_the_day() {
     if (today == day_) return;
     day_ = today;
     const auto ended = components::run_service(
-        this, [](db::Session& s) { return services::transport::end_taken_over(s, nullptr); });
+        this, [](db::Session& s) { return services::transport::end_past_registrations(s, nullptr); });
     if (ended.value_or(0) > 0) reload_shown();
 }
 

@@ -43,7 +43,7 @@ bool is_one_of(const std::array<const char*, N>& list, const QString& code) {
 
 // The SQL condition that the running registration aliased `alias` rides on the day bound at
 // `day_param` (ISO text). Between two years a student holds two: the earlier rides until its year
-// is over for the later one (registration_over), then the later one, whether end_taken_over has
+// is over for the later one (registration_over), then the later one, whether end_past_registrations has
 // ended the earlier one yet or not; so a count of riders of every year counts him once. Two
 // registrations of one year (an exception) both ride.
 std::string rides_on(const std::string& alias, const std::string& day_param);

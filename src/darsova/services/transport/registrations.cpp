@@ -77,7 +77,7 @@ InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id ele
 
     // A running registration of this year holds the student for it: this one would double it. One
     // of another year runs on to its own end (this year's while next year's is prepared in June);
-    // one of an earlier year that is over is ended once this one is written (end_taken_over).
+    // one of an earlier year that is over is ended once this one is written (end_past_registrations).
     const auto running_code = s.scalar<QString>(
         "SELECT g.code FROM \"INSCRIPTIONS_TRANSPORT\" i JOIN \"GROUPES_TRANSPORT\" g ON g.id = "
         "i.groupe_transport_id WHERE i.eleve_id = ? AND i.annee_id = ? AND i.statut = 'ACTIVE' "
@@ -120,7 +120,7 @@ InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id ele
     it.exception_autorisee = options.exception;
     if (!options.reason.isEmpty()) it.motif = options.reason;
     db::insert(s, it);
-    end_taken_over(s, &actor, eleve_id);
+    end_past_registrations(s, &actor, eleve_id);
     finance::generate_transport_dues(s, it);
     audit(s, actor, QStringLiteral("INSCRIPTION_TRANSPORT"), QStringLiteral("ELEVES"), eleve_id,
           Json{{"groupe", group->code},
@@ -139,7 +139,7 @@ std::pair<int, int> cancel_transport(db::Session& s, const Actor& actor, Id insc
     if (!it) not_found(QStringLiteral("INSCRIPTIONS_TRANSPORT"), inscription_id);
     // A year's end that passed unnoticed is handed over first: a cancellation of next year's
     // registration then leaves this year's ended, as it would have been.
-    if (end_taken_over(s, &actor, it->eleve_id) > 0) it = db::find<InscriptionTransport>(s, inscription_id);
+    if (end_past_registrations(s, &actor, it->eleve_id) > 0) it = db::find<InscriptionTransport>(s, inscription_id);
     if (it->statut != QLatin1String(REGISTRATION_ACTIVE)) throw error("errors.already_cancelled");
     const QDate last = end && end->isValid() ? *end : clock::today();
 
@@ -158,7 +158,7 @@ std::pair<int, int> cancel_transport(db::Session& s, const Actor& actor, Id insc
     return counts;
 }
 
-int end_taken_over(db::Session& s, const Actor* actor, std::optional<Id> eleve_id) {
+int end_past_registrations(db::Session& s, const Actor* actor, std::optional<Id> eleve_id) {
     // registration_over for every later registration at once: the earlier year ended before the
     // later registration's first day and before today.
     struct Ended {

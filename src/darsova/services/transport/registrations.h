@@ -45,7 +45,7 @@ struct EnrollOptions {
 // "errors.invalid_amount"; "errors.transport_fee_negative" for a custom fee below zero;
 // "errors.transport_fee_missing" (`code`).
 // A registration of an earlier year still running after that year ended (registration_over) is
-// ended by this one (end_taken_over), so that it does not double it. While its year is under way
+// ended by this one (end_past_registrations), so that it does not double it. While its year is under way
 // it keeps the student, his seats and his dues, and the registration for the next year, taken
 // beside it, starts and bills no earlier than that year's first day.
 // Sets the student's beneficiary flag, writes the registration (flushed) and its dues, audited
@@ -56,7 +56,7 @@ models::InscriptionTransport enroll_transport(db::Session& s, const Actor& actor
 
 // Ends a running registration on `end` (today when none): "errors.reason_required" (before the
 // lookup), NotFound "INSCRIPTIONS_TRANSPORT", "errors.already_cancelled" (also for one that a
-// later year's registration takes over now: end_taken_over is run first for the student).
+// later year's registration takes over now: end_past_registrations is run first for the student).
 // Removes its trip passengers, cancels its unpaid dues of later months. Audited
 // "DESAFFECTATION_TRANSPORT".
 // Returns (cancelled dues, kept dues).
@@ -69,7 +69,7 @@ std::pair<int, int> cancel_transport(db::Session& s, const Actor& actor, Id insc
 // "FIN_TRANSPORT" on "ELEVES" (by `actor`, none when the program does it on its own). Until then
 // it runs and rides, and the later one waits for it. Every student's, or only `eleve_id`'s.
 // Returns the number ended.
-int end_taken_over(db::Session& s, const Actor* actor, std::optional<Id> eleve_id = std::nullopt);
+int end_past_registrations(db::Session& s, const Actor* actor, std::optional<Id> eleve_id = std::nullopt);
 
 // The student's registrations of every year and status, the latest first (the student file).
 std::vector<models::InscriptionTransport> student_registrations(db::Session& s, Id eleve_id);

@@ -108,7 +108,7 @@ PassagerTrajet add_passenger(db::Session& s, const Actor& actor, Id trip_id, Id 
     const auto trip = db::get<TrajetPlanifie>(s, trip_id);
     // A year's end that passed unnoticed is handed over first: next year's registration then
     // boards where this year's no longer rides.
-    end_taken_over(s, &actor, db::get<InscriptionTransport>(s, inscription_id).eleve_id);
+    end_past_registrations(s, &actor, db::get<InscriptionTransport>(s, inscription_id).eleve_id);
     const auto reg = db::get<InscriptionTransport>(s, inscription_id);
     const auto circuit = db::get<models::CircuitTransport>(s, trip.circuit_id);
     if (reg.statut != QLatin1String(REGISTRATION_ACTIVE) ||

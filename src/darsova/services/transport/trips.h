@@ -49,7 +49,7 @@ models::TrajetPlanifie save_trip(db::Session& s, const Actor& actor, Id circuit_
 
 // Puts a registration on a trip, at `point_id` or, without one, at the registration's own pick-up
 // point (none when it has none). Refusals, in order: NotFound for the trip, then the registration;
-// "errors.passenger_wrong_group" unless it is "ACTIVE" (after end_taken_over for the student) and
+// "errors.passenger_wrong_group" unless it is "ACTIVE" (after end_past_registrations for the student) and
 // of the circuit's group; "errors.passenger_wrong_direction"; "errors.passenger_duplicate" when the
 // student is on the trip already, under this registration or another;
 // "errors.vehicle_capacity_exceeded" (`seats`) when every seat is taken; NotFound for the point,
