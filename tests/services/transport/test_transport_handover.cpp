@@ -56,7 +56,7 @@ class TransportHandover : public TransportTest {
         });
     }
     int start_up() {
-        return write([&](db::Session& s) { return ts::end_taken_over(s, nullptr); });
+        return write([&](db::Session& s) { return ts::end_past_registrations(s, nullptr); });
     }
 
     void TearDown() override {
@@ -102,6 +102,45 @@ TEST_F(TransportHandover, ThisYearsRegistrationEndsOnceItsYearIsOver) {
     EXPECT_EQ(start_up(), 0);  // done once
 }
 
+// A pupil nobody registered for next year: his registration ends with its year all the same, on
+// the first start, write or new day after it, so that from September on he counts nowhere as
+// riding (the transport statistics, the district counts, the group's passengers) and the bulk
+// registration of the new year takes him as not registered.
+TEST_F(TransportHandover, ARegistrationNotRenewedEndsWithItsYear) {
+    on(QDate(2024, 10, 1));
+    const Id alone = pupil(district_a, "Bennani", true);
+    const Id reg = enroll(alone, group).id;
+    const Id aboard = trip(circuit(group), vehicle(), {reg});
+    const auto usage = [&] {
+        return read([&](db::Session& s) { return services::statistics::transport_usage(s).transported; });
+    };
+
+    on(QDate(2025, 6, 30));  // the last day of its year: it runs
+    EXPECT_EQ(start_up(), 0);
+    EXPECT_EQ(status(reg), "ACTIVE");
+    EXPECT_EQ(usage(), 1);
+
+    on(QDate(2025, 7, 1));
+    EXPECT_EQ(start_up(), 1);
+    const auto ended = row<models::InscriptionTransport>(reg);
+    EXPECT_EQ(ended.statut, "TERMINEE");
+    EXPECT_EQ(ended.date_fin, QDate(2025, 6, 30));
+    EXPECT_EQ(passengers(aboard), 0);
+    EXPECT_EQ(usage(), 0);
+    EXPECT_EQ(counted(), 0);
+    EXPECT_TRUE(read([&](db::Session& s) { return ts::group_passengers(s, group, year_id); }).empty());
+    EXPECT_EQ(count_where("ECHEANCES", "annulee = 0 AND inscription_transport_id = " + std::to_string(reg)),
+              10);
+
+    on(QDate(2025, 9, 3));
+    write([&](db::Session& s) { services::pedagogy::set_active_year(s, actor, next); });
+    const auto pending = read([&](db::Session& s) { return ts::pending_beneficiaries(s, group, next); });
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending.front().id, alone);
+    EXPECT_EQ(write([&](db::Session& s) { return ts::enroll_beneficiaries(s, actor, group, next); }), 1);
+    EXPECT_EQ(usage(), 1);
+}
+
 // Whatever write comes first after the year's end hands over before it acts, so that what it
 // does is done on the state of the new year.
 TEST_F(TransportHandover, TheFirstWriteAfterTheYearsEndHandsOver) {
@@ -136,8 +175,8 @@ TEST_F(TransportHandover, TheFirstWriteAfterTheYearsEndHandsOver) {
     }
 }
 
-// Undone before its year: next year's cancelled in June leaves this year's as it was, to its end
-// and after it; registered again for next year, the new one takes over at the year's end, and
+// Undone before its year: next year's cancelled in June leaves this year's as it was, to its end,
+// where it ends with its year; registered again for next year, the new one takes over at the year's end, and
 // cancelled after that, it leaves this year's ended.
 TEST_F(TransportHandover, NextYearCancelledInJuneLeavesThisYearsRunning) {
     const Rider left = rider();
@@ -153,18 +192,18 @@ TEST_F(TransportHandover, NextYearCancelledInJuneLeavesThisYearsRunning) {
 
     on(QDate(2025, 9, 2));
     EXPECT_EQ(counted(), 2);
-    EXPECT_EQ(start_up(), 1);
-    EXPECT_EQ(status(left.current), "ACTIVE");
-    EXPECT_EQ(passengers(left.trip), 1);
+    EXPECT_EQ(start_up(), 2);  // the one left alone ends with its year too
+    EXPECT_EQ(status(left.current), "TERMINEE");
+    EXPECT_EQ(passengers(left.trip), 0);
     EXPECT_EQ(status(back.current), "TERMINEE");
     EXPECT_EQ(passengers(back.trip), 0);
     EXPECT_EQ(status(renewed), "ACTIVE");
-    EXPECT_EQ(counted(), 2);
+    EXPECT_EQ(counted(), 1);
 
     on(QDate(2025, 9, 20));
     write([&](db::Session& s) { ts::cancel_transport(s, actor, renewed, "départ"); });
     EXPECT_EQ(status(back.current), "TERMINEE");
-    EXPECT_EQ(counted(), 1);
+    EXPECT_EQ(counted(), 0);
 }
 
 // While both run, the pupil rides one trip once: next year's registration is not a second
