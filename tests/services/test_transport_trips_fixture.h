@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -33,8 +34,14 @@ class RouteFixture : public StructureTest {
   protected:
     void SetUp() override {
         StructureTest::SetUp();
+        // Within the school year: a registration of a year that is over rides no more.
+        clock_ = std::make_unique<clock::FixedClock>(QDateTime(QDate(2024, 10, 1), QTime(9, 0)));
         actor = actor_with(kTransportPermissions);
         year_id = year();
+    }
+    void TearDown() override {
+        clock_.reset();
+        StructureTest::TearDown();
     }
 
     long long count(const char* table) {
@@ -162,6 +169,7 @@ class RouteFixture : public StructureTest {
 
   private:
     int groups_ = 0, vehicles_ = 0, drivers_ = 0, students_ = 0;
+    std::unique_ptr<clock::FixedClock> clock_;
 };
 
 }  // namespace darsova::testing::transport_trips

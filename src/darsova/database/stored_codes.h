@@ -23,7 +23,7 @@ inline constexpr const char* OUVERT = "OUVERT";
 inline constexpr const char* COMPLET = "COMPLET";
 
 // Registrations (to the year, to a group, to transport): ACTIVE, ANNULEE once cancelled; a transport
-// registration is TERMINEE once one of a later year took over.
+// registration is TERMINEE once its school year is over.
 inline constexpr const char* ACTIVE = "ACTIVE";
 inline constexpr const char* ANNULEE = "ANNULEE";
 inline constexpr const char* TERMINEE = "TERMINEE";

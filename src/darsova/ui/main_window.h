@@ -66,7 +66,7 @@ class MainWindow : public QMainWindow, public Frame {
 
     // Once the date has changed since the window last looked (a program left open overnight, or
     // across a year's end), does again what a start-up does for the new day: a transport
-    // registration that a later year's took over at a year's end now past ends, its trip lists
+    // registration whose year is now over ends, its trip lists
     // released, and the page on show is read again. Nothing on the same day. Run every minute.
     void follow_the_day();
 

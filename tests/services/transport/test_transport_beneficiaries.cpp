@@ -84,7 +84,8 @@ TEST_F(TransportBeneficiaries, BulkRegistrationLeavesOutWhoLeftThatYear) {
     ts::EnrollOptions o;
     o.start = QDate(2023, 9, 1);
     const auto last_year = enroll(back, g, o, "ALLER_RETOUR", past);
-    write([&](db::Session& s) { ts::cancel_transport(s, actor, last_year.id, "été", QDate(2024, 6, 30)); });
+    // Its year is over: it ends with it.
+    EXPECT_EQ(row<models::InscriptionTransport>(last_year.id).statut, "TERMINEE");
     pupil(district_a, "Chraibi", true);
     ASSERT_TRUE(row<models::Eleve>(gone).beneficie_transport);
 

@@ -198,6 +198,9 @@ std::vector<Eleve> pending_beneficiaries(db::Session& s, Id group_id, Id annee_i
 int enroll_beneficiaries(db::Session& s, const Actor& actor, Id group_id, Id annee_id,
                          std::optional<QDate> start) {
     actor.require(perm::TRANSPORT_GERER);
+    // A year's end passed unnoticed is applied first: who rode only in the year that ended is not
+    // registered any more, and is taken.
+    end_past_registrations(s, &actor);
     EnrollOptions options;
     options.start = start;
     int made = 0;

@@ -24,8 +24,8 @@ inline constexpr std::array<const char*, 4> VEHICLE_STATUSES = {status::ACTIF, s
 // The transport group statuses, in the order offered.
 inline constexpr std::array<const char*, 3> GROUP_STATUSES = {status::ACTIF, status::FERME, status::ARCHIVE};
 
-// A registration that runs; "ANNULEE" once cancelled; "TERMINEE" once a registration of a later
-// year took over after its own year ended.
+// A registration that runs; "ANNULEE" once cancelled; "TERMINEE" once its own year is over
+// (end_past_registrations).
 inline constexpr const char* REGISTRATION_ACTIVE = status::ACTIVE;
 inline constexpr const char* REGISTRATION_CANCELLED = status::ANNULEE;
 inline constexpr const char* REGISTRATION_ENDED = status::TERMINEE;

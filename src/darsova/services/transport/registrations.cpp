@@ -139,7 +139,8 @@ std::pair<int, int> cancel_transport(db::Session& s, const Actor& actor, Id insc
     if (!it) not_found(QStringLiteral("INSCRIPTIONS_TRANSPORT"), inscription_id);
     // A year's end that passed unnoticed is handed over first: a cancellation of next year's
     // registration then leaves this year's ended, as it would have been.
-    if (end_past_registrations(s, &actor, it->eleve_id) > 0) it = db::find<InscriptionTransport>(s, inscription_id);
+    if (end_past_registrations(s, &actor, it->eleve_id) > 0)
+        it = db::find<InscriptionTransport>(s, inscription_id);
     if (it->statut != QLatin1String(REGISTRATION_ACTIVE)) throw error("errors.already_cancelled");
     const QDate last = end && end->isValid() ? *end : clock::today();
 
@@ -159,8 +160,8 @@ std::pair<int, int> cancel_transport(db::Session& s, const Actor& actor, Id insc
 }
 
 int end_past_registrations(db::Session& s, const Actor* actor, std::optional<Id> eleve_id) {
-    // registration_over for every later registration at once: the earlier year ended before the
-    // later registration's first day and before today.
+    // A year ended before today is over for every registration of it, taken over by a later
+    // year's (registration_over) or not: none of its days is left to ride.
     struct Ended {
         Id id;
         Id eleve_id;
@@ -173,9 +174,7 @@ int end_past_registrations(db::Session& s, const Actor* actor, std::optional<Id>
                     "JOIN \"ANNEES_SCOLAIRES\" a ON a.id = i.annee_id "
                     "JOIN \"GROUPES_TRANSPORT\" g ON g.id = i.groupe_transport_id "
                     "WHERE i.statut = 'ACTIVE' AND a.date_fin < ?1 AND ") +
-            (eleve_id ? "i.eleve_id = ?2" : "?2 = 0") +
-            " AND EXISTS (SELECT 1 FROM \"INSCRIPTIONS_TRANSPORT\" n WHERE n.eleve_id = i.eleve_id "
-            "AND n.statut = 'ACTIVE' AND n.date_debut > a.date_fin) ORDER BY i.id",
+            (eleve_id ? "i.eleve_id = ?2" : "?2 = 0") + " ORDER BY i.id",
         [&](const db::Statement& st) {
             ended.push_back({st.column_int64(0), st.column_int64(1), st.column_text(2),
                              QDate::fromString(st.column_text(3).left(10), Qt::ISODate)});

@@ -63,12 +63,15 @@ models::InscriptionTransport enroll_transport(db::Session& s, const Actor& actor
 std::pair<int, int> cancel_transport(db::Session& s, const Actor& actor, Id inscription_id,
                                      const QString& reason, std::optional<QDate> end = std::nullopt);
 
-// Ends each running registration of an earlier year that a running registration of the same
-// student for a later year takes over, once that year is over (registration_over from the later
-// one's first day): "TERMINEE" on its year's last day, its trip passengers removed, audited
-// "FIN_TRANSPORT" on "ELEVES" (by `actor`, none when the program does it on its own). Until then
-// it runs and rides, and the later one waits for it. Every student's, or only `eleve_id`'s.
-// Returns the number ended.
+// Ends each running registration whose school year is over (ended before today), whether a
+// registration of a later year took the student over (registration_over from its first day) or
+// nobody registered him again: "TERMINEE" on its year's last day, its trip passengers removed, its
+// dues left as billed, audited "FIN_TRANSPORT" on "ELEVES" (by `actor`, none when the program does
+// it on its own). So a registration ends with its year: run at start-up, after a restore, on the
+// first new day of an open window and before the transport writes that depend on it, and from
+// then on it counts nowhere as running (the statistics, the passenger lists, the district counts,
+// the bulk registration). Until its year is over it runs and rides, and a later one waits for it.
+// Every student's, or only `eleve_id`'s. Returns the number ended.
 int end_past_registrations(db::Session& s, const Actor* actor, std::optional<Id> eleve_id = std::nullopt);
 
 // The student's registrations of every year and status, the latest first (the student file).
