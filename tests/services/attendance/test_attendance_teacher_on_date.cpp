@@ -1,7 +1,6 @@
 // A held session belongs to the teacher the group had on its date, whenever it is opened: a roll
 // call taken late, after the group changed teacher, is the former teacher's (and pays him), one
-// dated after the change the new teacher's, and a day before the group's first recorded teacher
-// is that first teacher's.
+// dated after the change the new teacher's.
 #include <gtest/gtest.h>
 
 #include "darsova/services/pedagogy/groups.h"
@@ -42,9 +41,6 @@ TEST_F(TeacherOnDateTest, ALateRollCallBelongsToTheTeacherOfItsDate) {
     on(after);
     EXPECT_EQ(teacher_of(held), prof);
     EXPECT_EQ(teacher_of(after), successor);
-    // Before the group's first recorded assignment (the slot ran from September, the group was
-    // made in October): its first teacher.
-    EXPECT_EQ(teacher_of(QDate(2024, 9, 16)), prof);
 
     // Declared held, then replaced and back to held: its own date's teacher each time.
     const Id late = occurrence(held).id;

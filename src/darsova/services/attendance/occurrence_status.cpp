@@ -40,7 +40,8 @@ models::SeanceRealisee set_occurrence_status(db::Session& s, const Actor& actor,
             throw BusinessError(QStringLiteral("errors.teacher_not_active"));
         occurrence->enseignant_id = teacher->id;
     } else {
-        occurrence->enseignant_id = db::get<models::Seance>(s, occurrence->seance_id).enseignant_id;
+        occurrence->enseignant_id = attendance::session_teacher(
+            s, db::get<models::Seance>(s, occurrence->seance_id), occurrence->date_seance);
     }
 
     const QString before = occurrence->statut;

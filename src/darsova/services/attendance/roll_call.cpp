@@ -11,6 +11,7 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/attendance/counted_enrolments.h"
+#include "darsova/services/pedagogy/groups.h"
 #include "darsova/services/security/audit_journal.h"
 
 namespace darsova::services::attendance {
@@ -56,6 +57,13 @@ int session_minutes(const models::Seance& se) {
     return within_day / 60;
 }
 
+Id session_teacher(db::Session& s, const models::Seance& slot, const QDate& day) {
+    const auto current =
+        s.scalar<long long>("SELECT enseignant_id FROM GROUPES_SCOLAIRES WHERE id = ?", slot.groupe_id);
+    if (current != slot.enseignant_id) return slot.enseignant_id;
+    return pedagogy::teacher_on(s, slot.groupe_id, day).value_or(slot.enseignant_id);
+}
+
 models::SeanceRealisee get_occurrence(db::Session& s, const Actor& actor, Id seance_id, const QDate& day) {
     actor.require(kView);
     if (!s.is_write())
@@ -73,7 +81,9 @@ models::SeanceRealisee get_occurrence(db::Session& s, const Actor& actor, Id sea
     models::SeanceRealisee occurrence;
     occurrence.seance_id = seance_id;
     occurrence.date_seance = day;
-    occurrence.enseignant_id = slot->enseignant_id;
+    // Not the slot's teacher of today: a roll call taken after a change of teacher for a day
+    // before it is the former teacher's session, and pays him.
+    occurrence.enseignant_id = session_teacher(s, *slot, day);
     occurrence.statut = status::PREVUE;
     occurrence.duree_minutes = session_minutes(*slot);
     occurrence.validee_paie = false;

@@ -47,6 +47,12 @@ using Marks = std::vector<std::pair<Id, Mark>>;
 
 // The length of a slot in whole minutes (leftover seconds dropped).
 int session_minutes(const models::Seance& se);
+
+// The teacher of the slot's session on `day`: a slot follows its group's teacher (the timetable
+// gives it the group's, a change of teacher moves it), so its session is the teacher's that the
+// group had on that day (pedagogy::teacher_on), whenever it is opened; a slot set apart with a
+// teacher of its own keeps that one.
+Id session_teacher(db::Session& s, const models::Seance& slot, const QDate& day);
 // Raises NotFound(entity, id_).
 
 // The occurrence of the slot on that day, created "PREVUE" (with the slot's teacher and length)

@@ -215,6 +215,21 @@ void toggle_closed(db::Session& s, const Actor& actor, Id group_id, const QStrin
 
 // ---- Teacher change ---------------------------------------------------------------------------
 
+std::string teacher_on_sql(const std::string& group, const std::string& day) {
+    return "COALESCE((SELECT h.enseignant_id FROM HISTORIQUE_AFFECTATIONS_ENSEIGNANTS h WHERE h.groupe_id "
+           "= " +
+           group + " AND h.date_debut <= " + day + " AND (h.date_fin IS NULL OR h.date_fin >= " + day +
+           ") ORDER BY h.date_debut DESC, h.id DESC LIMIT 1), (SELECT g.enseignant_id FROM GROUPES_SCOLAIRES "
+           "g "
+           "WHERE g.id = " +
+           group + "))";
+}
+
+std::optional<Id> teacher_on(db::Session& s, Id group_id, const QDate& day) {
+    static const std::string sql = "SELECT " + teacher_on_sql("?2", "?1");
+    return s.scalar<long long>(sql, day, group_id);
+}
+
 models::GroupeScolaire change_teacher(db::Session& s, const Actor& actor, Id group_id, Id enseignant_id,
                                       const std::optional<QDate>& effective) {
     actor.require(kManage);

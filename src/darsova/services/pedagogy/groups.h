@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "darsova/database/engine.h"
@@ -85,6 +86,15 @@ void set_admin_status(db::Session& s, const Actor& actor, Id group_id, const QSt
 // The groups page's close button: a closed group ("FERME") opens again ("ACTIF"), any other one is
 // closed. The stored status decides, as set_admin_status checks and journals it.
 void toggle_closed(db::Session& s, const Actor& actor, Id group_id, const QString& reason);
+
+// The group's teacher on `day`, from its dated history of assignments: the one covering the day
+// with the latest start (a change takes effect on its own day), else the group's current teacher
+// (a group with no history keeps today's assignment); none for an unknown group. Every dated
+// session of the group belongs to it, whenever it is opened, and its pay follows it.
+std::optional<Id> teacher_on(db::Session& s, Id group_id, const QDate& day);
+// The same as an SQL expression: the group given by the SQL expression `group`, the day (ISO
+// text) by `day` (each read twice, so a numbered parameter such as "?1").
+std::string teacher_on_sql(const std::string& group, const std::string& day);
 
 // Gives the group another (active) teacher from `effective` (today when none; never before the
 // open assignment period's start: "errors.dates_order"): checks the new teacher's weekly slots,

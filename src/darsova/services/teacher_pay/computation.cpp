@@ -8,6 +8,7 @@
 #include "darsova/foundation/json.h"
 #include "darsova/services/common.h"
 #include "darsova/services/pay_ledger/common.h"
+#include "darsova/services/pedagogy/groups.h"
 #include "darsova/services/security/audit_journal.h"
 #include "darsova/services/teacher_pay/conventions.h"
 #include "darsova/services/teacher_pay/pay_months.h"
@@ -20,18 +21,6 @@ using models::PeriodeRemunerationEnseignant;
 namespace {
 
 const QString kPeriods = QStringLiteral("PERIODES_REMUNERATION_ENSEIGNANTS");
-
-// The teacher of the group named by `group` (an SQL expression) on the day bound twice in its
-// place: the covering assignment with the latest start, else the group's current teacher.
-std::string teacher_on_day_sql(const std::string& group) {
-    return "COALESCE((SELECT h.enseignant_id FROM HISTORIQUE_AFFECTATIONS_ENSEIGNANTS h WHERE h.groupe_id "
-           "= " +
-           group +
-           " AND h.date_debut <= ? AND (h.date_fin IS NULL OR h.date_fin >= ?) ORDER BY h.date_debut DESC, "
-           "h.id "
-           "DESC LIMIT 1), (SELECT g.enseignant_id FROM GROUPES_SCOLAIRES g WHERE g.id = " +
-           group + "))";
-}
 
 // The due's columns, qualified by the alias e, in the order read_row expects.
 std::string due_columns() {
@@ -48,7 +37,7 @@ std::string due_columns() {
 }  // namespace
 
 std::optional<Id> teacher_of_group_on(db::Session& s, Id group_id, const QDate& day) {
-    return s.scalar<long long>("SELECT " + teacher_on_day_sql("?"), group_id, day, day, group_id);
+    return pedagogy::teacher_on(s, group_id, day);
 }
 
 namespace {
@@ -71,11 +60,11 @@ std::vector<PercentageLine> _percentage_lines(db::Session& s, Id teacher_id,
     // reached through their registration, not by walking the whole month's dues for each one.
     static const std::string sql =
         "WITH held(groupe_id) AS MATERIALIZED (SELECT g0.id FROM GROUPES_SCOLAIRES g0 WHERE " +
-        teacher_on_day_sql("g0.id") + " = ?) SELECT " + due_columns() +
+        pedagogy::teacher_on_sql("g0.id", "?1") + " = ?2) SELECT " + due_columns() +
         ", ig.eleve_id, ig.groupe_id FROM held CROSS JOIN INSCRIPTIONS_GROUPES ig ON ig.groupe_id = "
         "held.groupe_id "
         "CROSS JOIN ECHEANCES e ON e.inscription_groupe_id = ig.id WHERE +e.categorie = 'SCOLARITE' AND "
-        "+e.mois = ? "
+        "+e.mois = ?3 "
         "AND e.annulee = 0";
     std::vector<PercentageLine> lines;
     s.each(
@@ -91,7 +80,7 @@ std::vector<PercentageLine> _percentage_lines(db::Session& s, Id teacher_id,
             line.rate = own != group_rates.end() ? own->second : general;
             lines.push_back(std::move(line));
         },
-        first, first, teacher_id, mois);
+        first, teacher_id, mois);
     return lines;
 }
 

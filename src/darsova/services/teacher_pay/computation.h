@@ -34,8 +34,8 @@ struct PercentageLine {
 // monthly mode, without salary), and a total below what the month was already given, its imputed
 // advances and valid settlements together ("errors.recompute_below_settled").
 
-// The group's teacher on that day: the assignment covering it with the latest start, else the
-// group's current teacher; none for an unknown group.
+// The group's teacher on that day, as every dated session of the group has it
+// (pedagogy::teacher_on); none for an unknown group.
 std::optional<Id> teacher_of_group_on(db::Session& s, Id group_id, const QDate& day);
 
 // The detail rows of the month's current calculation; none without one. No permission.
