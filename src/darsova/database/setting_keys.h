@@ -41,6 +41,10 @@ inline constexpr const char* CURRICULUM_KEY = "referentiel_initialise";
 // looked for (a database restored from before then has none, and is looked through again).
 inline constexpr const char* DUES_AFTER_END_KEY = "echeances_apres_fin_verifiees";
 
+// Internal marker: "1" once the transport months an earlier version moved to a new registration at
+// the old fee, or billed twice, have been looked for (repair_transport_rebilling).
+inline constexpr const char* TRANSPORT_REBILLING_KEY = "transport_refacturation_verifiee";
+
 // ---- The publisher's own information --------------------------------------------------------------
 // Name and support telephone of whoever publishes this software, seeded into every database and
 // shown at the foot of the dashboard. They belong to the publisher, who fills them in here; until

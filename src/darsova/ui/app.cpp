@@ -20,6 +20,7 @@
 #include "darsova/foundation/progress.h"
 #include "darsova/reports/pdf_page.h"
 #include "darsova/services/finance/ended_dues.h"
+#include "darsova/services/finance/transport_rebilling.h"
 #include "darsova/services/security/access_control.h"
 #include "darsova/services/settings/currency_lock.h"
 #include "darsova/services/settings/settings.h"
@@ -57,9 +58,10 @@ void set_app_user_model_id() {
 }
 
 // The second start-up transaction, run again after a restore: display currency, support
-// telephone, paper format, the transport registrations that a later year's took over at a year's
-// end passed since (the trip lists are read as stored), and the months after a student's end that
-// an earlier version left owed once their payment was cancelled.
+// telephone, paper format, the transport registrations whose year ended since (the trip lists are
+// read as stored), and the months after a student's end that an earlier version left owed once
+// their payment was cancelled, and the transport months an earlier version moved to a new
+// registration at the old one's fee or billed twice.
 void load_process_settings() {
     db::session_scope(db::Write, [](db::Session& s) {
         services::settings::load_currency(s);
@@ -67,6 +69,7 @@ void load_process_settings() {
         reports::pdf_base::follow_paper_setting(s);
         services::transport::end_past_registrations(s, nullptr);
         services::finance::repair_unpaid_after_end(s);
+        services::finance::repair_transport_rebilling(s);
     });
 }
 

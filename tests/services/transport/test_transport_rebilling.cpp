@@ -80,6 +80,18 @@ class TransportRebilling : public TransportTest {
     void cancel(Id registration, const QDate& end) {
         write([&](db::Session& s) { ts::cancel_transport(s, actor, registration, "changement", end); });
     }
+    void moves_to(Id district) {
+        write([&](db::Session& s) {
+            s.exec("UPDATE \"ELEVES\" SET quartier_id = ? WHERE id = ?", district, e);
+        });
+    }
+    // Ended on 15 October and taken again, one way, on the 20th.
+    models::InscriptionTransport again_on_the_20th(const models::InscriptionTransport& ended, Id group,
+                                                   ts::EnrollOptions o = {}) {
+        cancel(ended.id, QDate(2024, 10, 15));
+        o.start = QDate(2024, 10, 20);
+        return enroll(e, group, o, "ALLER");
+    }
     models::InscriptionTransport take_again(const QDate& start, const QString& type = "ALLER") {
         ts::EnrollOptions o;
         o.start = start;
@@ -172,22 +184,25 @@ TEST_F(TransportRebilling, CancellationsAfterATakeOverKeepEachMonthOnce) {
 // fee holds that payment and otherwise stays, paid, the first one's; once its payment is
 // cancelled, it is owed once, at the new fee.
 TEST_F(TransportRebilling, AMonthTakenOverIsBilledAtTheNewRegistrationsFee) {
-    const Id other = transport_group(district_a, 20, "250");
-    const Id far = transport_group(district_b);
+    // A group of its own fee in the district the family moves to, and one of a third district
+    // taken by exception, at that district's fee.
+    const Id other = transport_group(district_b, 20, "250");
+    const Id far = transport_group(district("Anfa", "400"));
     const auto code = [&](Id group) { return row<models::GroupeTransport>(group).code; };
     struct Case {
         const char* what;
         Id group;
         ts::EnrollOptions options;
+        bool moves;  // the family moved to the group's district
         const char* fee;
         bool november_passes;
     };
     ts::EnrollOptions custom;
     custom.custom_fee = money_of("120");
     const Case cases[] = {
-        {"one way at a fee of its own", g, custom, "120.00", false},
-        {"another group", other, {}, "250.00", false},
-        {"another district's group", far, as_exception(), "400.00", true},
+        {"one way at a fee of its own", g, custom, false, "120.00", false},
+        {"the new district's group", other, {}, true, "250.00", false},
+        {"another district's group", far, as_exception(), false, "400.00", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,10 +210,8 @@ TEST_F(TransportRebilling, AMonthTakenOverIsBilledAtTheNewRegistrationsFee) {
         const auto first = enroll(e, g);
         const Id november = due_of(first.id, "2024-11");
         const auto payment = pay({{november, "350"}});
-        cancel(first.id, QDate(2024, 10, 15));
-        auto o = c.options;
-        o.start = QDate(2024, 10, 20);
-        const auto second = enroll(e, c.group, o, "ALLER");
+        if (c.moves) moves_to(district_b);
+        const auto second = again_on_the_20th(first, c.group, c.options);
         EXPECT_EQ(second.tarif_mensuel.to_string(), c.fee);
 
         const auto dues = [&] {
@@ -237,11 +250,9 @@ TEST_F(TransportRebilling, AMonthPaidInPartPassesWithWhatWasPaid) {
     const auto first = enroll(e, g);
     const Id november = due_of(first.id, "2024-11");
     pay({{november, "100"}});
-    cancel(first.id, QDate(2024, 10, 15));
     ts::EnrollOptions o;
-    o.start = QDate(2024, 10, 20);
     o.custom_fee = money_of("200");
-    const auto second = enroll(e, g, o, "ALLER");
+    const auto second = again_on_the_20th(first, g, o);
     const auto due = row<models::Echeance>(november);
     EXPECT_EQ(*due.inscription_transport_id, second.id);
     EXPECT_EQ(due.montant_net.to_string(), "200.00");
@@ -255,14 +266,12 @@ TEST_F(TransportRebilling, AMonthPaidInPartPassesWithWhatWasPaid) {
 // the new registration's fee (one paid beyond it goes back to the registration it was paid for),
 // merges the month billed twice, and journals each due.
 TEST_F(TransportRebilling, TheStartUpRepairRebillsWhatAnEarlierVersionMoved) {
-    const Id other = transport_group(district_a, 20, "250");
+    const Id other = transport_group(district_b, 20, "250");
     const auto first = enroll(e, g);
     const Id january = due_of(first.id, "2025-01");
     pay({{january, "350"}});
-    cancel(first.id, QDate(2024, 10, 15));
-    ts::EnrollOptions o;
-    o.start = QDate(2024, 10, 20);
-    const auto second = enroll(e, other, o, "ALLER");
+    moves_to(district_b);
+    const auto second = again_on_the_20th(first, other);
     const QString old_label = "Transport " + row<models::GroupeTransport>(g).code;
     // What the earlier version did: October and January moved whole, December billed twice.
     const Id october = due_of(first.id, "2024-10");

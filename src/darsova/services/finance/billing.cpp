@@ -1,11 +1,13 @@
 #include "darsova/services/finance/billing.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/common.h"
+#include "darsova/services/finance/transport_rebilling.h"
 
 namespace darsova::services::finance {
 
@@ -90,37 +92,36 @@ std::pair<QDate, QDate> period(const AnneeScolaire& year, const QDate& start,
     return {first, last};
 }
 
-// The label of a registration's dues, as generate_transport_dues writes it.
-QString transport_label(db::Session& s, const models::InscriptionTransport& it) {
-    return QStringLiteral("Transport ") + db::get<models::GroupeTransport>(s, it.groupe_transport_id).code;
-}
-
 // A student whose transport ended and who takes it again in the same year (a change of trip type
-// amounts to that) rides on under the new registration: the live dues that ended registrations of
-// the year hold for the months from `first` to `last` pass to it. Each month stays billed once, a
-// payment stays on the due it paid, and the month is owed by the registration that runs, whatever
-// later becomes of the ended one's dues.
-void take_over_transport_dues(db::Session& s, const models::InscriptionTransport& it, const QDate& first,
-                              const QDate& last) {
+// amounts to that) rides on under the new registration. The live dues that ended registrations of
+// the year hold for the months from `first` to `last` stay each month billed once: those that
+// pass_to the new one are re-billed at its fee, what was paid on them staying; the others (the
+// month of the change, a month paid beyond the new fee) stay the ended one's. The months those
+// hold, which the new registration does not bill.
+std::set<QString> take_over_transport_dues(db::Session& s, const models::InscriptionTransport& it,
+                                           const QDate& first, const QDate& last) {
+    std::set<QString> kept;
     // Most registrations follow none that ended: one look through the student's registrations.
-    if (!s.scalar<long long>("SELECT 1 FROM \"INSCRIPTIONS_TRANSPORT\" WHERE eleve_id = ? AND +annee_id = ? "
-                             "AND statut <> 'ACTIVE' LIMIT 1",
-                             it.eleve_id, it.annee_id))
-        return;
+    const auto ended = db::select<models::InscriptionTransport>(
+        s, "WHERE eleve_id = ? AND +annee_id = ? AND statut <> 'ACTIVE'", it.eleve_id, it.annee_id);
+    if (ended.empty()) return kept;
+    std::map<Id, const models::InscriptionTransport*> by_id;
+    for (const auto& r : ended) by_id.emplace(r.id, &r);
     // "+": searched through the student's few dues, never through the year's or the months'.
     for (auto& due : db::select<Echeance>(
              s,
              "WHERE eleve_id = ? AND +annee_id = ? AND +categorie = 'TRANSPORT' AND annulee = 0 AND +mois "
-             ">= ? AND +mois <= ? AND EXISTS (SELECT 1 FROM \"INSCRIPTIONS_TRANSPORT\" i WHERE i.id = "
-             "inscription_transport_id AND i.statut <> 'ACTIVE')",
+             ">= ? AND +mois <= ? ORDER BY mois",
              it.eleve_id, it.annee_id, common::month_key(first), common::month_key(last))) {
-        due.inscription_transport_id = it.id;
-        // Kept at what was paid after the ended one's end, the month is ridden again.
-        if (owe_in_full(due))
-            db::update_columns(s, due, {"inscription_transport_id", "montant_net"});
+        const auto from =
+            due.inscription_transport_id ? by_id.find(*due.inscription_transport_id) : by_id.end();
+        if (from == by_id.end()) continue;
+        if (passes_to(due, *from->second, it))
+            rebill(s, due, it);
         else
-            db::update_columns(s, due, {"inscription_transport_id"});
+            kept.insert(due.mois);
     }
+    return kept;
 }
 
 }  // namespace
@@ -215,12 +216,12 @@ std::vector<Echeance> generate_transport_dues(db::Session& s, const models::Insc
     const auto year = db::get<AnneeScolaire>(s, it.annee_id);
     const auto group = db::get<models::GroupeTransport>(s, it.groupe_transport_id);
     const auto [first, last] = period(year, it.date_debut, it.date_fin);
-    take_over_transport_dues(s, it, first, last);
+    auto billed = take_over_transport_dues(s, it, first, last);
+    billed.merge(billed_months(s, "inscription_transport_id", it.id));
     DueLinks links;
     links.inscription_transport_id = it.id;
-    return bill_months(s, year, first, last, billed_months(s, "inscription_transport_id", it.id), it.eleve_id,
-                       due_category::TRANSPORT, QStringLiteral("Transport ") + group.code, it.tarif_mensuel,
-                       Money(), links);
+    return bill_months(s, year, first, last, billed, it.eleve_id, due_category::TRANSPORT,
+                       QStringLiteral("Transport ") + group.code, it.tarif_mensuel, Money(), links);
 }
 
 std::optional<Echeance> bill_month(db::Session& s, const models::InscriptionTransport& it,

@@ -53,10 +53,11 @@ std::vector<models::Echeance> generate_group_dues(db::Session& s, const models::
 std::optional<models::Echeance> generate_registration_fee(db::Session& s,
                                                           const models::InscriptionAnnuelle& ins);
 
-// One "TRANSPORT" due ("Transport <group code>") per month of the registration within its year.
-// A month that already holds a live due of an ended registration of the same student and year
-// (cancelled and taken again) is billed once: that due passes to this registration, with what was
-// paid on it, and no new one is made.
+// One "TRANSPORT" due ("Transport <group code>") per month of the registration within its year, at
+// its own frozen fee. A month that already holds a live due of an ended registration of the same
+// student and year (cancelled and taken again) is billed once: the month of the change stays the
+// ended one's; a later one it kept passes to this registration, re-billed at this one's fee and
+// label with what was paid on it (passes_to, rebill), unless more was paid on it than this fee.
 std::vector<models::Echeance> generate_transport_dues(db::Session& s, const models::InscriptionTransport& it);
 
 // The due of one month of the enrolment (or registration), billed as generate_group_dues (or

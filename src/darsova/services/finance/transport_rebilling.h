@@ -5,6 +5,7 @@
 // (paid ahead) passes to the new one, re-billed at the new fee, as long as that fee still holds
 // what was paid on it. No permission here; the start-up repair writes its own audit records;
 // nothing commits.
+#include <QString>
 #include <cstdint>
 
 #include "darsova/database/engine.h"
@@ -13,6 +14,9 @@
 namespace darsova::services::finance {
 
 using Id = std::int64_t;
+
+// "Transport " and the code of the registration's group: the label of its dues.
+QString transport_label(db::Session& s, const models::InscriptionTransport& it);
 
 // Whether the due, a live transport due of an ended registration, passes to `taker`, the
 // registration of the same student and year that covers its month: its month begins after the
