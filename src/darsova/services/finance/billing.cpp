@@ -94,10 +94,10 @@ std::pair<QDate, QDate> period(const AnneeScolaire& year, const QDate& start,
 
 // A student whose transport ended and who takes it again in the same year (a change of trip type
 // amounts to that) rides on under the new registration. The live dues that ended registrations of
-// the year hold for the months from `first` to `last` stay each month billed once: those that
-// pass_to the new one are re-billed at its fee, what was paid on them staying; the others (the
-// month of the change, a month paid beyond the new fee) stay the ended one's. The months those
-// hold, which the new registration does not bill.
+// the year hold for the months from `first` to `last` keep each month billed once: each that
+// passes_to the new one is re-billed at its fee, what was paid on it staying; the others (the
+// month of the change, a month paid beyond the new fee) stay the ended one's. Returns the months
+// those hold, which the new registration does not bill.
 std::set<QString> take_over_transport_dues(db::Session& s, const models::InscriptionTransport& it,
                                            const QDate& first, const QDate& last) {
     std::set<QString> kept;

@@ -216,13 +216,13 @@ void toggle_closed(db::Session& s, const Actor& actor, Id group_id, const QStrin
 // ---- Teacher change ---------------------------------------------------------------------------
 
 std::string teacher_on_sql(const std::string& group, const std::string& day) {
-    return "COALESCE((SELECT h.enseignant_id FROM HISTORIQUE_AFFECTATIONS_ENSEIGNANTS h WHERE h.groupe_id "
-           "= " +
-           group + " AND h.date_debut <= " + day + " AND (h.date_fin IS NULL OR h.date_fin >= " + day +
-           ") ORDER BY h.date_debut DESC, h.id DESC LIMIT 1), (SELECT g.enseignant_id FROM GROUPES_SCOLAIRES "
-           "g "
-           "WHERE g.id = " +
-           group + "))";
+    const std::string covering =
+        "(SELECT h.enseignant_id FROM HISTORIQUE_AFFECTATIONS_ENSEIGNANTS h WHERE h.groupe_id = " + group +
+        " AND h.date_debut <= " + day + " AND (h.date_fin IS NULL OR h.date_fin >= " + day +
+        ") ORDER BY h.date_debut DESC, h.id DESC LIMIT 1)";
+    const std::string current =
+        "(SELECT g.enseignant_id FROM GROUPES_SCOLAIRES g WHERE g.id = " + group + ")";
+    return "COALESCE(" + covering + ", " + current + ")";
 }
 
 std::optional<Id> teacher_on(db::Session& s, Id group_id, const QDate& day) {
