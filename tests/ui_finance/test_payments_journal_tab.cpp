@@ -111,7 +111,7 @@ TEST_F(PaymentsJournalTest, ACancellationGivesTheDuesBackAndLeavesTheTotal) {
     EXPECT_EQ(prompts.texts(PromptKind::Warn)[0], tr("errors.already_cancelled"));
     EXPECT_EQ(due_row(sara_due).montant_paye, Decimal::from_string("0.00"));
 
-    // A reason of spaces passes the dialog and is refused by the service.
+    // A reason of spaces, were it to get past the dialog, is refused by the service.
     journal_view(tab).table->select_id(second);
     prompts.answer_text(QStringLiteral("   ")).answer_confirm(true);
     journal_view(tab).btn_cancel->click();

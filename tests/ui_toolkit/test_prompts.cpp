@@ -94,6 +94,35 @@ TEST(ToolkitQtPrompts, MessageBoxesCarryTheApplicationNameAndTheirIcon) {
     }
 }
 
+// A blank reason is refused by the dialog itself: it stays open on the field with its message, and
+// the reason typed next goes through, for each undoing that asks one.
+TEST(ToolkitQtPrompts, TheReasonQuestionRefusesABlankReasonAndStaysOpen) {
+    QtPrompts real;
+    QWidget parent;
+    const ReasonRequest request{QStringLiteral("Désinscrire"), QStringLiteral("Alaoui Sara quitte le bus."),
+                                i18n::tr("common.reason"), QStringLiteral("Désinscrire"),
+                                QStringLiteral("Garder l’inscription")};
+    bool still_open = false;
+    QString message;
+    when_modal([&](QWidget* dialog) {
+        auto* d = qobject_cast<ReasonDialog*>(dialog);
+        ASSERT_TRUE(d);
+        auto* field = child<QLineEdit>(*d, "reason");
+        auto* accept_button = child<QPushButton>(*d, "reason_accept");
+        field->setText(QStringLiteral("   "));
+        accept_button->click();
+        settle();
+        still_open = d->isVisible();
+        auto* error = child<QLabel>(*d, "reason_error");
+        message = error->isVisible() ? error->text() : QString();
+        field->setText(QStringLiteral("Déménagement"));
+        accept_button->click();
+    });
+    EXPECT_EQ(real.ask_reason(&parent, request), QStringLiteral("Déménagement"));
+    EXPECT_TRUE(still_open);
+    EXPECT_EQ(message, i18n::tr("errors.reason_required"));
+}
+
 // A long text, and a path with no space to break at, wrap inside a box that fits the screen: the
 // whole text is in sight, as it was written.
 // The reason for an undoing: the title bar's text and the subject whole, the reason typed given

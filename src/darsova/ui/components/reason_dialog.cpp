@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "darsova/i18n/translation.h"
 #include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/theme.h"
 
 namespace darsova::ui::components {
 
@@ -32,6 +34,15 @@ ReasonDialog::ReasonDialog(QWidget* parent, const ReasonRequest& request) : QDia
     field->setObjectName(QStringLiteral("reason"));
     form->addRow(request.label, field);
     layout->addLayout(form);
+    // Said under the field, in the dialog itself: a message box over it would close nothing and
+    // leave the user wondering where the reason went.
+    error = new QLabel;
+    error->setObjectName(QStringLiteral("reason_error"));
+    error->setTextFormat(Qt::PlainText);
+    error->setWordWrap(true);
+    error->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(theme::DANGER)));
+    error->hide();
+    layout->addWidget(error);
     layout->addStretch(1);
     accept_button = new QPushButton(request.accept);
     accept_button->setObjectName(QStringLiteral("Danger"));
@@ -45,8 +56,21 @@ ReasonDialog::ReasonDialog(QWidget* parent, const ReasonRequest& request) : QDia
     buttons->addWidget(keep_button);
     buttons->addWidget(accept_button);
     layout->addLayout(buttons);
-    connect(accept_button, &QPushButton::clicked, this, &QDialog::accept);
+    connect(accept_button, &QPushButton::clicked, this, &ReasonDialog::go_on);
+    connect(field, &QLineEdit::textEdited, error, &QLabel::hide);
     connect(keep_button, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ReasonDialog::go_on() {
+    // Every undoing that asks a reason refuses a blank one: the dialog stays open on the field,
+    // with what was typed, instead of closing on a refusal that nothing reopens.
+    if (field->text().trimmed().isEmpty()) {
+        error->setText(i18n::tr("errors.reason_required"));
+        error->show();
+        field->setFocus();
+        return;
+    }
+    accept();
 }
 
 QString ReasonDialog::reason() const {

@@ -28,9 +28,12 @@ class ReasonDialog : public QDialog {
     QString reason() const;
 
   private:
+    void go_on();
+
     // Tests find the widgets by their names.
     QLabel* subject = nullptr;             // "reason_subject"
     QLineEdit* field = nullptr;            // "reason"
+    QLabel* error = nullptr;               // "reason_error": a blank reason is refused here
     QPushButton* accept_button = nullptr;  // "Danger" (the theme's), own name "reason_accept"
     QPushButton* keep_button = nullptr;    // "reason_keep"
 };
