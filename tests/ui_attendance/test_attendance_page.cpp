@@ -24,6 +24,7 @@ namespace {
 
 using ui::attendance::AttendancePage;
 using ui::attendance::StudentAbsencesTab;
+using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 
 class AttendancePageTest : public AttendanceScreenTest {};
@@ -61,7 +62,7 @@ TEST_F(AttendancePageTest, IsTheAttendanceEntryWithItsTabsInOrderAndNoReloadOnRe
     EXPECT_TRUE(prompts.calls().empty());
 }
 
-TEST_F(AttendancePageTest, OnlyTheTabMadeCurrentReloadsAndUnsavedTicksAreThenDropped) {
+TEST_F(AttendancePageTest, OnlyTheTabMadeCurrentReloadsAndUnsavedTicksAreOfferedASaveFirst) {
     enrol_named(grp, "Alami", "Aya");
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
@@ -81,10 +82,13 @@ TEST_F(AttendancePageTest, OnlyTheTabMadeCurrentReloadsAndUnsavedTicksAreThenDro
     // The roll call was not read meanwhile: its tick is still there.
     EXPECT_EQ(marks->item(0, StudentAbsencesTab::COL_ABSENT)->checkState(), Qt::Checked);
 
-    tabs(page)->setCurrentWidget(roll);  // back: read again, the unsaved tick is gone
+    // Back: before it is read again, the unsaved tick is offered a save; declined, it is gone.
+    prompts.answer_confirm(false);
+    tabs(page)->setCurrentWidget(roll);
+    EXPECT_EQ(prompts.texts(PromptKind::Confirm), QStringList{i18n::tr("attendance.save_before_leaving")});
     EXPECT_EQ(marks->item(0, StudentAbsencesTab::COL_ABSENT)->checkState(), Qt::Unchecked);
     EXPECT_EQ(count_rows("PRESENCES"), 0);
-    EXPECT_TRUE(prompts.calls().empty());
+    EXPECT_EQ(prompts.calls().size(), 1u);
 }
 
 // The window keeps its pages' vertical scroll bars on the right in Arabic when it opens a page; a

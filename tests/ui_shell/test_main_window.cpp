@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -39,6 +40,13 @@ class CountingPage : public QWidget, public ui::Page {
     void refresh() override { ++log_[key_]; }
     bool auto_refresh() const override { return auto_; }
     void apply_visibility() { ++log_[key_ + QStringLiteral(":visibility")]; }
+    // Whether the page lets another take its place (one holding input it could not save).
+    bool may_leave() override {
+        ++asked_to_leave;
+        return !stays;
+    }
+    bool stays = false;
+    int asked_to_leave = 0;
 
   private:
     bool auto_;
@@ -231,6 +239,36 @@ TEST_F(MainWindowTest, ChoosingAnEntryReloadsItsPageOnce) {
     // A key without an entry changes nothing.
     w->go_to(QStringLiteral("no_such_page"));
     EXPECT_EQ(w->current_key().value_or(QString()), QStringLiteral("attendance"));
+}
+
+// A page that may not be left (unsaved input whose save was refused) stays on show whichever way
+// the user goes: another entry, the dashboard, the sign-out; once it lets go, the entry opens.
+TEST_F(MainWindowTest, APageThatMayNotBeLeftStaysOnShowAndItsEntryStaysCurrent) {
+    auto w = window(every_permission(), counting_factories());
+    const auto v = main_window_view(*w);
+    w->go_to(QStringLiteral("attendance"));
+    auto* page = dynamic_cast<CountingPage*>(w->built_page(QStringLiteral("attendance")));
+    ASSERT_NE(page, nullptr);
+    const int attendance_row = v.nav->currentRow();
+    page->stays = true;
+    QSignalSpy logouts(w.get(), &ui::MainWindow::logout_requested);
+
+    w->go_to(QStringLiteral("students"));
+    EXPECT_EQ(w->current_key().value_or(QString()), QStringLiteral("attendance"));
+    EXPECT_EQ(v.nav->currentRow(), attendance_row);
+    EXPECT_EQ(built[QStringLiteral("students")], 0);
+    v.dashboard->click();
+    EXPECT_EQ(w->current_key().value_or(QString()), QStringLiteral("attendance"));
+    EXPECT_FALSE(v.dashboard->isChecked());
+    v.logout->click();
+    EXPECT_EQ(logouts.count(), 0);
+    EXPECT_EQ(page->asked_to_leave, 3);
+
+    page->stays = false;
+    w->go_to(QStringLiteral("students"));
+    EXPECT_EQ(w->current_key().value_or(QString()), QStringLiteral("students"));
+    w->go_to(QStringLiteral("students"));  // the same entry again leaves nothing: nothing asked
+    EXPECT_EQ(page->asked_to_leave, 4);
 }
 
 TEST_F(MainWindowTest, ReactivationReloadsThePageOnShowAfterAWriteUnlessItOptsOut) {

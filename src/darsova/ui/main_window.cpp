@@ -184,8 +184,14 @@ QWidget* MainWindow::build_sidebar() {
         dash_btn->setIconSize(QSize(20, 20));
         dash_btn->setCheckable(true);
         dash_btn->setCursor(Qt::PointingHandCursor);
-        connect(dash_btn, &QPushButton::clicked, this,
-                [this] { components::guarded(this, [this] { show_dashboard(); }); });
+        connect(dash_btn, &QPushButton::clicked, this, [this] {
+            components::guarded(this, [this] {
+                if (current_key() == DASHBOARD || _shown_may_leave())
+                    show_dashboard();
+                else
+                    dash_btn->setChecked(false);
+            });
+        });
         layout->addWidget(dash_btn);
         auto* separator = new QFrame;
         separator->setObjectName(QStringLiteral("NavSeparator"));
@@ -231,7 +237,11 @@ QWidget* MainWindow::build_main_column() {
     top_row->addStretch(1);
     logout_btn = new QPushButton(i18n::tr("login.logout"));
     logout_btn->setObjectName(QStringLiteral("window_logout"));
-    connect(logout_btn, &QPushButton::clicked, this, [this] { emit logout_requested(); });
+    connect(logout_btn, &QPushButton::clicked, this, [this] {
+        components::guarded(this, [this] {
+            if (_shown_may_leave()) emit logout_requested();
+        });
+    });
     top_row->addWidget(logout_btn);
     layout->addWidget(top);
 
@@ -319,7 +329,24 @@ QWidget* MainWindow::open_page(const QString& key) {
     return pages.at(key);
 }
 
-void MainWindow::_on_nav(QListWidgetItem* item, QListWidgetItem*) {
+bool MainWindow::_shown_may_leave() {
+    const auto key = current_key();
+    Page* page = key ? as_page(built_page(*key)) : nullptr;
+    return !page || page->may_leave();
+}
+
+void MainWindow::_on_nav(QListWidgetItem* item, QListWidgetItem* prev) {
+    if (item && current_key() != item_key(item) && !_shown_may_leave()) {
+        // The page on show keeps its place, and the navigation says so.
+        const QSignalBlocker block(nav);
+        if (prev) {
+            nav->setCurrentItem(prev);
+        } else {
+            nav->setCurrentRow(-1);
+            nav->clearSelection();
+        }
+        return;
+    }
     if (item && dash_btn) dash_btn->setChecked(false);
     if (!item) return;
     const QString key = item_key(item);

@@ -119,6 +119,9 @@ class MainWindow : public QMainWindow, public Frame {
   private:
     // The navigation list's current entry changed: shows its page and reloads it exactly once.
     void _on_nav(QListWidgetItem* item, QListWidgetItem* _prev = nullptr);
+    // Whether the page on show lets another take its place (Page::may_leave); one that does not
+    // stays on show.
+    bool _shown_may_leave();
     // Reloads a built page unless it opts out.
     void _refresh_page(const QString& key);
     void _fit_to_screen();

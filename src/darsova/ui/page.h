@@ -17,6 +17,9 @@ class Page {
     // Reloads what the page shows from the database.
     virtual void refresh() = 0;
     virtual bool auto_refresh() const { return true; }
+    // Asked before another page or the sign-out takes its place: a page holding input not saved
+    // yet asks whether to save it. False keeps the page on show (a save that was refused).
+    virtual bool may_leave() { return true; }
 };
 
 // What holds the pages (the main window): a page on show changed something, reload it once.

@@ -46,6 +46,10 @@ void AttendancePage::refresh() {
     components::refresh_current_tab(tabs);
 }
 
+bool AttendancePage::may_leave() {
+    return students->may_leave();
+}
+
 TeacherAbsencesTab* AttendancePage::teachers() {
     return teachers_->content_as<TeacherAbsencesTab>();
 }

@@ -28,6 +28,8 @@ class AttendancePage : public QWidget, public Page {
     // Reloads the tab on show, and no other.
     void refresh() override;
     bool auto_refresh() const override { return false; }
+    // The roll call's marks not saved yet are offered a save before the page is left.
+    bool may_leave() override;
 
     // The teacher-absence and search tabs, made now if they were not yet (made, not read).
     TeacherAbsencesTab* teachers();
