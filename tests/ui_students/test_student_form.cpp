@@ -238,6 +238,34 @@ TEST_F(StudentFormTest, NewStudentWithGuardianIsSavedAndTheDialogAccepted) {
               1);
 }
 
+// Enter in the parent's CIN field looks the parent up and shows them; it does not press Save: the
+// form stays open, nothing is stored, and Save still saves the student with that parent.
+TEST_F(StudentFormTest, EnterInTheParentsCinLooksUpAndDoesNotSaveTheForm) {
+    add_parent("Tazi", "Karim", QStringLiteral("AB123456"));
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    StudentForm form(ctx);
+    const auto v = student_form_view(form);
+    form.show();
+    v.nom->setText("Tazi");
+    v.prenom->setText("Yasmine");
+    v.guardian.cin->setText("ab123456");
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(v.guardian.cin, &press);
+        EXPECT_TRUE(form.isVisible()) << key;
+        EXPECT_NE(form.result(), QDialog::Accepted) << key;
+    }
+    EXPECT_EQ(v.guardian.field("nom")->text(), QStringLiteral("Tazi"));
+    EXPECT_TRUE(v.guardian.status->text().contains(QStringLiteral("Tazi Karim")));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES"), 0);
+
+    save(form);
+    ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join("|").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PARENTS"), 1) << "the parent found, not a new one";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES_PARENTS"), 1);
+}
+
 TEST_F(StudentFormTest, RefusedSaveKeepsTheDialogOpenAndStoresNothing) {
     struct Case {
         const char* what;

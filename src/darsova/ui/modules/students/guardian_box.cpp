@@ -5,6 +5,7 @@
 
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/lookup_field.h"
 #include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
@@ -39,6 +40,7 @@ GuardianBox::GuardianBox(QWidget* parent) : QWidget(parent) {
     cin->setObjectName(QStringLiteral("guardian_cin"));
     cin->setMaxLength(20);                                // the stored CIN's width
     cin->setPlaceholderText(QStringLiteral("AB123456"));  // a sample card number, the same in both languages
+    components::lookup_field(cin);
     find_button = new QPushButton(i18n::tr("students.find_parent"));
     find_button->setObjectName(QStringLiteral("guardian_find"));
     auto* cin_row = new QHBoxLayout;

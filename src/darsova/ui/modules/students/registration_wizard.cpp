@@ -13,6 +13,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/i18n/wording.h"
 #include "darsova/services/pedagogy/structure_reads.h"
 #include "darsova/services/registrations/enrolments.h"
 #include "darsova/services/registrations/reads.h"
@@ -20,6 +21,7 @@
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/lookup_field.h"
 #include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -46,7 +48,7 @@ QString schedule_text(const std::vector<rs_reads::WeeklySession>& sessions, cons
         const QString day = se.day >= 1 && se.day <= 7 ? days[se.day - 1] : QString();
         parts << day + QLatin1Char(' ') + components::fmt_time_range(se.start, se.end);
     }
-    return parts.join(QStringLiteral(", "));
+    return parts.join(i18n::list_separator());
 }
 
 // Column of a group's status in the groups step.
@@ -219,6 +221,7 @@ QWidget* RegistrationWizard::page_student() {
     auto* row = new QHBoxLayout;
     s_search = new QLineEdit;
     s_search->setObjectName(QStringLiteral("wizard_search"));
+    components::lookup_field(s_search);
     s_search->setPlaceholderText(i18n::tr("students.search_hint"));
     s_new = new QPushButton(i18n::tr("students.new"));
     s_new->setObjectName(QStringLiteral("wizard_new_student"));

@@ -12,6 +12,7 @@
 #include "darsova/services/transport/transport.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/lookup_field.h"
 #include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
@@ -42,6 +43,7 @@ EnrollDialog::EnrollDialog(components::AppContext& context, std::optional<std::i
     layout->addLayout(form);
 
     search = named(new QLineEdit(this), "search");
+    components::lookup_field(search);
     search->setPlaceholderText(i18n::tr("students.search_hint"));
     search->setClearButtonEnabled(true);
     student = named(new QComboBox(this), "student");
