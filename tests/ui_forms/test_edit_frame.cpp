@@ -24,6 +24,7 @@
 #include "darsova/services/staff/staff.h"
 #include "darsova/services/teacher_pay/modes.h"
 #include "darsova/services/teacher_pay/pay_months.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/ref_tab.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/assessments/evaluation_dialog.h"
@@ -585,6 +586,11 @@ TEST_F(EditFrameTest, EveryRequiredFieldLackingInTheStoredRecordRefusesTheWholeS
         EXPECT_EQ(
             prompts.texts(u::components::PromptKind::Warn),
             QStringList{i18n::tr("errors.field_required", {{QStringLiteral("field"), i18n::tr(c.label)}})});
+        // The cursor waits in the field named, which shows nothing.
+        const QWidget* focused = held ? held->focusWidget() : nullptr;
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(u::components::shown_value(focused).toString().trimmed().isEmpty())
+            << focused->objectName().toStdString();
     }
 }
 

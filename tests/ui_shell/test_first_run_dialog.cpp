@@ -164,12 +164,16 @@ struct Refusal {
     const char* name;
     QString full, user, pw1, pw2;
     QString message;
+    const char* focus = nullptr;  // the field named by the refusal, which receives the focus
 };
 
 // A refusal stores nothing, keeps every field as typed and leaves the dialog open.
 TEST_F(WizardTest, RefusalsStoreNothingAndKeepTheFields) {
     const QString too_short = i18n::tr("errors.password_too_short");
-    const QString required = i18n::tr("errors.required_fields");
+    // A required field left empty is named, as its label reads.
+    const auto required = [](const char* label) {
+        return i18n::tr("errors.field_required", {{QStringLiteral("field"), i18n::tr(label)}});
+    };
     const Refusal cases[] = {
         // The comparison comes first, even with other fields wrong.
         {"mismatch", QString(), QString(), QStringLiteral("secret-12"), QStringLiteral("secret-13"),
@@ -178,9 +182,12 @@ TEST_F(WizardTest, RefusalsStoreNothingAndKeepTheFields) {
          QStringLiteral("1234567"), too_short},
         {"empty_password", QStringLiteral("Amina"), QStringLiteral("admin"), QString(), QString(), too_short},
         {"blank_full_name", QStringLiteral("   "), QStringLiteral("admin"), QStringLiteral("12345678"),
-         QStringLiteral("12345678"), required},
+         QStringLiteral("12345678"), required("users.full_name"), "setup_full_name"},
         {"empty_user_name", QStringLiteral("Amina"), QStringLiteral("  "), QStringLiteral("12345678"),
-         QStringLiteral("12345678"), required},
+         QStringLiteral("12345678"), required("users.username"), "setup_username"},
+        // Both empty: the first in the form is named.
+        {"both_empty", QString(), QString(), QStringLiteral("12345678"), QStringLiteral("12345678"),
+         required("users.full_name"), "setup_full_name"},
     };
     for (const auto& c : cases) {
         ScriptedPrompts prompts;
@@ -190,6 +197,11 @@ TEST_F(WizardTest, RefusalsStoreNothingAndKeepTheFields) {
         fill(dlg, c.full, c.user, c.pw1, c.pw2);
         v.create_button->click();
         EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{c.message}) << c.name;
+        if (c.focus) {
+            EXPECT_EQ(dlg.focusWidget() ? dlg.focusWidget()->objectName() : QString(),
+                      QString::fromLatin1(c.focus))
+                << c.name;
+        }
         EXPECT_NE(dlg.result(), QDialog::Accepted) << c.name;
         EXPECT_FALSE(dlg.actor) << c.name;
         EXPECT_EQ(v.pw1->text(), c.pw1) << c.name;

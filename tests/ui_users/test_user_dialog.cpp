@@ -64,7 +64,10 @@ TEST_F(UserDialogTest, RefusedCreationsKeepTheDialogOpen) {
         QString warning;
     };
     const Case cases[] = {
-        {"   ", "karim", "court", i18n::tr("errors.required_fields")},
+        {"   ", "karim", "court",
+         i18n::tr("errors.field_required", {{QStringLiteral("field"), i18n::tr("users.full_name")}})},
+        {"Karim", "  ", "motdepasse1",
+         i18n::tr("errors.field_required", {{QStringLiteral("field"), i18n::tr("users.username")}})},
         {"Karim", " nadia ", "motdepasse1",
          i18n::tr("errors.username_taken", {{QStringLiteral("username"), QStringLiteral("nadia")}})},
         {"Karim", "karim", "court77", i18n::tr("errors.password_too_short")},

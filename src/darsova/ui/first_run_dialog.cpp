@@ -16,6 +16,7 @@
 #include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/required_fields.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
@@ -104,6 +105,9 @@ void FirstRunDialog::_create() {
         components::prompts().warn(this, i18n::tr("errors.password_mismatch"));
         return;
     }
+    if (components::refuses_blank(
+            this, {{full_name, i18n::tr("users.full_name")}, {username, i18n::tr("users.username")}}))
+        return;
     services::settings::FirstSetup setup{centre->text(),
                                          full_name->text(),
                                          username->text(),

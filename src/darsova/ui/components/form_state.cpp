@@ -20,6 +20,7 @@
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/date_field.h"
 #include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/required_fields.h"
 
 namespace darsova::ui::components {
 
@@ -183,6 +184,12 @@ bool FormState::unchanged() const {
 }
 
 std::optional<QString> FormState::missing_required(const QWidget* root) const {
+    const auto missing = first_missing(root);
+    if (!missing) return std::nullopt;
+    return missing->first;
+}
+
+std::optional<std::pair<QString, QWidget*>> FormState::first_missing(const QWidget* root) const {
     if (!editing_) return std::nullopt;  // a new record sends every field to its service
     for (const QFormLayout* form : root->findChildren<QFormLayout*>()) {
         for (int row = 0; row < form->rowCount(); ++row) {
@@ -193,7 +200,7 @@ std::optional<QString> FormState::missing_required(const QWidget* root) const {
             QWidget* field = field_widget(form->itemAt(row, QFormLayout::FieldRole));
             if (!name || !field || !field->isVisibleTo(root) || !field->isEnabled()) continue;
             if (std::find(not_required_.begin(), not_required_.end(), field) != not_required_.end()) continue;
-            if (left_alone(field) && shows_nothing(field)) return name;
+            if (left_alone(field) && shows_nothing(field)) return std::pair{*name, field};
         }
     }
     return std::nullopt;
@@ -216,9 +223,10 @@ bool FormState::left_alone(const QWidget* field) const {
 }
 
 bool FormState::refuses_missing(QWidget* root) const {
-    const auto name = missing_required(root);
-    if (!name) return false;
-    prompts().warn(root, i18n::tr("errors.field_required", {{QStringLiteral("field"), *name}}));
+    const auto missing = first_missing(root);
+    if (!missing) return false;
+    prompts().warn(root, i18n::tr("errors.field_required", {{QStringLiteral("field"), missing->first}}));
+    focus_field(missing->second);
     return true;
 }
 

@@ -86,7 +86,7 @@ class FormState {
     // field, so no service sees it: a stored record that lacks a required value (an import, a
     // generated record) would be saved as it is and said to be saved. A field the user cannot
     // fill (hidden or disabled) is not asked for; one the user changed goes to the service,
-    // which checks it in its own words.
+    // which checks it in its own words. refuses_missing puts the focus on it.
     std::optional<QString> missing_required(const QWidget* root) const;
     // Every save of an edit asks it before anything else, changed or not: warns that the field is
     // required ("errors.field_required") and returns true when one is missing. The save bar does
@@ -122,6 +122,8 @@ class FormState {
 
   private:
     static void accept(QDialog* dialog);
+    // The name and the field of the first required field missing (missing_required).
+    std::optional<std::pair<QString, QWidget*>> first_missing(const QWidget* root) const;
     // Neither the field nor any input of it differs from what was loaded (a field never
     // remembered does not count as left alone).
     bool left_alone(const QWidget* field) const;

@@ -6,6 +6,7 @@
 #include "darsova/database/models.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/required_fields.h"
 #include "darsova/ui/components/screen_fit.h"
 
 namespace darsova::ui::users {
@@ -80,7 +81,9 @@ void UserDialog::save() {
     const QString full = name->text();
     const QString code = role->currentData().toString();
     std::optional<std::int64_t> saved;
+    if (components::refuses_blank(this, {{name, i18n::tr("users.full_name")}})) return;
     if (!user_id) {
+        if (components::refuses_blank(this, {{username, i18n::tr("users.username")}})) return;
         if (pw1->text() != pw2->text()) {
             components::prompts().warn(this, i18n::tr("errors.password_mismatch"));
             return;
