@@ -22,6 +22,7 @@
 #include "darsova/ui/language.h"
 #include "darsova/ui/modules/attendance/student_absences_tab.h"
 #include "darsova/ui/theme.h"
+#include "support/language_scope.h"
 
 namespace darsova::testing {
 namespace {
@@ -116,6 +117,17 @@ TEST_F(StudentAbsencesTabTest, TheGroupListIsFoundByTypingAnyPartOfAName) {
     EXPECT_EQ(group_list(tab)->currentData().toLongLong(), other);
     EXPECT_EQ(group_list(tab)->count(), 3);  // nothing typed is added to the list
     EXPECT_TRUE(prompts.calls().empty());
+
+    // Chosen from the offered names, or typed whole: the field shows the name from its beginning,
+    // whatever the completer does to the cursor once the choice is made.
+    QApplication::processEvents();
+    EXPECT_EQ(group_list(tab)->lineEdit()->cursorPosition(), 0);
+    group_list(tab)->setCurrentIndex(0);
+    group_list(tab)->lineEdit()->setText(QStringLiteral("hysiq"));
+    emit completer->activated(name);
+    QApplication::processEvents();
+    EXPECT_EQ(group_list(tab)->currentData().toLongLong(), other);
+    EXPECT_EQ(group_list(tab)->lineEdit()->cursorPosition(), 0);
 }
 
 TEST_F(StudentAbsencesTabTest, StartsWithNothingChosenAndAGroupWithoutSessionThatDaySaysSo) {
@@ -190,6 +202,74 @@ TEST_F(StudentAbsencesTabTest, ARollCallTakenThroughTheWidgetsIsStoredAndShownAg
     EXPECT_EQ(prompts.count(PromptKind::Info), 2);
     EXPECT_EQ(table_of(tab)->item(0, Tab::COL_REMARK)->data(Qt::UserRole).toString(),
               QStringLiteral("shown before"));
+}
+
+// Marks not saved yet are never dropped without a word: leaving the roll call, or choosing another
+// day, asks whether to save them; "no" lets them go once, "yes" stores them on the roll call they
+// were ticked on; a roll call left as read asks nothing.
+TEST_F(StudentAbsencesTabTest, LeavingARollCallWithUnsavedMarksAsksWhetherToSaveThem) {
+    enrol_named(grp, "Alami", "Aya");
+    enrol_named(grp, "Bennani", "Omar");
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    Tab tab(ctx);
+    tab.refresh();
+    open(tab, grp, kMonday);
+    ASSERT_TRUE(tab.occurrence());
+    const Id monday = *tab.occurrence();
+    EXPECT_TRUE(tab.may_leave());
+    EXPECT_EQ(prompts.count(PromptKind::Confirm), 0) << "nothing ticked, nothing asked";
+
+    click(tab, 0, Tab::COL_ABSENT);
+    EXPECT_TRUE(tab.unsaved());
+    prompts.answer_confirm(false);
+    EXPECT_TRUE(tab.may_leave());
+    EXPECT_EQ(prompts.texts(PromptKind::Confirm), QStringList{i18n::tr("attendance.save_before_leaving")});
+    EXPECT_EQ(stored(monday), (std::map<QString, QString>{{"Alami Aya", "-|"}, {"Bennani Omar", "-|"}}));
+    tab.refresh();  // back on the page: the roll call as stored, asked once only
+    EXPECT_EQ(prompts.count(PromptKind::Confirm), 1);
+    EXPECT_FALSE(ticked(tab, 0, Tab::COL_ABSENT));
+
+    // Ticked, then another day chosen: saved on Monday's roll call, not on the new day's.
+    click(tab, 1, Tab::COL_LATE);
+    prompts.answer_confirm(true);
+    day_field(tab)->setDate(kMonday.addDays(7));
+    EXPECT_EQ(prompts.count(PromptKind::Confirm), 2);
+    EXPECT_EQ(stored(monday),
+              (std::map<QString, QString>{{"Alami Aya", "PRESENT|"}, {"Bennani Omar", "RETARD|"}}));
+    ASSERT_TRUE(tab.occurrence());
+    EXPECT_NE(*tab.occurrence(), monday);
+    EXPECT_FALSE(tab.unsaved());
+    EXPECT_TRUE(tab.may_leave());
+    EXPECT_EQ(prompts.count(PromptKind::Confirm), 2);
+}
+
+// The header names the room once: a room called "Salle 1" is not "salle Salle 1", in either
+// language; a room with a bare name is said to be a room.
+TEST_F(StudentAbsencesTabTest, TheHeaderNamesTheRoomOnce) {
+    enrol_named(grp, "Alami", "Aya");
+    ScriptedPrompts prompts;
+    const struct {
+        const char* name;
+        bool bare;
+    } rooms[] = {{"Salle 1", false}, {"B2", true}, {"\u0642\u0627\u0639\u0629 3", false}};
+    for (const char* lang : {"fr", "ar"}) {
+        const CatalogueLanguage speaking(QString::fromLatin1(lang));
+        for (const auto& r : rooms) {
+            SCOPED_TRACE(std::string(lang) + " " + r.name);
+            write([&](db::Session& s) {
+                s.exec("UPDATE SALLES SET nom = ? WHERE id = ?", QString::fromUtf8(r.name), salle);
+            });
+            auto ctx = context(kAttendancePermissions);
+            Tab tab(ctx);
+            tab.refresh();
+            open(tab, grp, kMonday);
+            const QString said = header_of(tab)->text();
+            const QString as_room = i18n::tr("attendance.room_named", {{"room", QString::fromUtf8(r.name)}});
+            EXPECT_EQ(said.contains(as_room), r.bare) << said.toStdString();
+            EXPECT_EQ(header_of(tab)->text().count(QString::fromUtf8(r.name)), 1);
+        }
+    }
 }
 
 TEST_F(StudentAbsencesTabTest, TheKeyboardMovesDownTheListAndTicksTheCurrentStudent) {

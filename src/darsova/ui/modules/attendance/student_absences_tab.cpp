@@ -117,6 +117,15 @@ class RemarkDelegate : public QStyledItemDelegate {
     QTableWidget* table_;
 };
 
+// The room's line of the header: "salle B2", but a room named "Salle 101" (or "قاعة 3") is not
+// said to be a room twice.
+QString room_line(const QString& room) {
+    const QString first = room.section(u' ', 0, 0, QString::SectionSkipEmpty).toCaseFolded();
+    for (const char* word : {"salle", "\u0642\u0627\u0639\u0629", "\u0627\u0644\u0642\u0627\u0639\u0629"})
+        if (first == QString::fromUtf8(word)) return room;
+    return i18n::tr("attendance.room_named", {{QStringLiteral("room"), room}});
+}
+
 }  // namespace
 
 StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget* parent)
@@ -147,6 +156,14 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
         group->lineEdit()->setCursorPosition(0);
         components::guarded(this, [this] { load_sessions(); });
     });
+    // A name chosen from the completer's list is written into the field after the index changed,
+    // with the cursor at its end: the beginning is brought back once that is done.
+    connect(
+        group->completer(), qOverload<const QString&>(&QCompleter::activated), group,
+        [this] { group->lineEdit()->setCursorPosition(0); }, Qt::QueuedConnection);
+    connect(
+        group->lineEdit(), &QLineEdit::editingFinished, group,
+        [this] { group->lineEdit()->setCursorPosition(0); }, Qt::QueuedConnection);
     auto [nav, date_field] =
         day_nav(filters, [this](const QDate&) { components::guarded(this, [this] { load_sessions(); }); });
     day = date_field;
@@ -221,6 +238,7 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
 }
 
 void StudentAbsencesTab::refresh() {
+    _offer_save();
     // The active year is read now: the pedagogy page may have changed it since the last refresh.
     const auto year = ctx.year_id;
     const auto items = components::query([&](db::Session& s) {
@@ -241,6 +259,7 @@ void StudentAbsencesTab::refresh() {
 }
 
 void StudentAbsencesTab::load_sessions() {
+    _offer_save();
     const auto group_id = id_of(group);
     const QDate date = day->date();
     std::vector<components::ComboItem> items;
@@ -264,6 +283,7 @@ void StudentAbsencesTab::load_sessions() {
 void StudentAbsencesTab::open_session() {
     const auto seance_id = id_of(session);
     if (!seance_id) return;
+    _offer_save();
     const QDate date = day->date();
     // A write: the occurrence is created planned the first time it is opened, whatever the date.
     const auto opened = components::run_service(
@@ -286,6 +306,7 @@ void StudentAbsencesTab::load_sheet() {
     if (!sheet) return _clear(i18n::tr("attendance.students_hint"));
 
     lines = sheet->lines;
+    dropped = false;
     const bool cancelled = sheet->statut == status::ANNULEE;
     // One fact a line, so that no line wraps a Latin name into Arabic words. The first begins with
     // the group's Latin name: a leading right-to-left mark keeps it on the Arabic side in Arabic.
@@ -295,7 +316,7 @@ void StudentAbsencesTab::load_sheet() {
                                  : i18n::tr("attendance.sheet_header",
                                             {{QStringLiteral("group"), sheet->group},
                                              {QStringLiteral("teacher"), sheet->teacher},
-                                             {QStringLiteral("room"), sheet->room},
+                                             {QStringLiteral("room"), room_line(sheet->room)},
                                              {QStringLiteral("date"), components::fmt_date(sheet->date)},
                                              {QStringLiteral("n"), static_cast<long long>(lines.size())}})));
     // Greyed without the right says so; greyed for a cancelled or future session, the header does.
@@ -402,10 +423,7 @@ void StudentAbsencesTab::clear_absences() {
         if (auto* item = table->item(r, COL_ABSENT)) item->setCheckState(Qt::Unchecked);
 }
 
-void StudentAbsencesTab::save() {
-    if (!occurrence_id) return;
-    // The rows shown are the lines read for this occurrence (a failed read empties both).
-    if (table->rowCount() != static_cast<int>(lines.size())) return;
+att::Marks StudentAbsencesTab::_marks() const {
     att::Marks marks;
     marks.reserve(lines.size());
     for (int r = 0; r < static_cast<int>(lines.size()); ++r) {
@@ -419,11 +437,53 @@ void StudentAbsencesTab::save() {
         marks.emplace_back(lines[static_cast<std::size_t>(r)].inscription_id,
                            att::Mark{statut, remark ? std::optional<QString>(remark->text()) : std::nullopt});
     }
+    return marks;
+}
+
+bool StudentAbsencesTab::unsaved() const {
+    if (!occurrence_id || dropped || table->rowCount() != static_cast<int>(lines.size())) return false;
+    const att::Marks marks = _marks();
+    for (std::size_t r = 0; r < lines.size(); ++r) {
+        const auto& stored = lines[r];
+        const att::Mark& shown = marks[r].second;
+        // A student never marked reads as present with no remark: leaving them so is no change.
+        if (shown.statut != stored.statut.value_or(status::PRESENT) ||
+            shown.remarque.value_or(QString()).trimmed() != stored.remarque.trimmed())
+            return true;
+    }
+    return false;
+}
+
+bool StudentAbsencesTab::_offer_save() {
+    if (!unsaved()) return true;
+    if (components::confirm(this, i18n::tr("attendance.save_before_leaving"))) {
+        save();
+        return !unsaved();
+    }
+    dropped = true;
+    return true;
+}
+
+bool StudentAbsencesTab::may_leave() {
+    return _offer_save();
+}
+
+void StudentAbsencesTab::save() {
+    if (!occurrence_id) return;
+    // The rows shown are the lines read for this occurrence (a failed read empties both).
+    if (table->rowCount() != static_cast<int>(lines.size())) return;
+    const att::Marks marks = _marks();
     const Id occ = *occurrence_id;
     const auto changed = components::run_service(
         this, [&](db::Session& s) { return att::save_attendance(s, ctx.actor, occ, marks); },
         QStringLiteral("attendance.saved"));
-    if (changed && *changed > 0) ctx.changed(this);
+    if (!changed) return;
+    // What is on screen is now what is stored, whether or not a reload follows.
+    for (std::size_t r = 0; r < lines.size(); ++r) {
+        lines[r].statut = marks[r].second.statut;
+        lines[r].remarque = marks[r].second.remarque.value_or(QString()).trimmed();
+    }
+    if (*changed > 0) ctx.changed(this);
 }
 
 void StudentAbsencesTab::print_sheet() {

@@ -47,6 +47,10 @@ class StudentAbsencesTab : public QWidget, public Page {
     void save();
     // Writes the stored roll call of the occurrence to a PDF and opens it.
     void print_sheet();
+    // Marks on screen that differ from the roll call as read (and the user did not say to drop).
+    bool unsaved() const;
+    // Leaving with unsaved marks asks whether to save them; a refused save keeps the page.
+    bool may_leave() override;
 
     // The occurrence whose roll call is open, if any: none after a failed read or with no session chosen.
     std::optional<std::int64_t> occurrence() const { return occurrence_id; }
@@ -69,6 +73,12 @@ class StudentAbsencesTab : public QWidget, public Page {
     QPushButton* btn_print = nullptr;  // "attendance_print"
     QPushButton* btn_save = nullptr;   // "Primary", the theme's name
 
+    bool dropped = false;  // the user chose not to save the marks on screen
+
+    // Before the roll call on screen gives way to another (or to nothing): asks whether to save
+    // its marks when they are not saved. True when they are saved or the user let them go.
+    bool _offer_save();
+    services::attendance::Marks _marks() const;
     void _clear(const QString& message);
     void _item_changed(QTableWidgetItem* item);
     int _absent_rows() const;
