@@ -6,6 +6,7 @@
 
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/i18n/wording.h"
 
 namespace i18n = darsova::i18n;
 using i18n::Params;
@@ -38,6 +39,11 @@ const char* const kFrench = R"({
   "attribute": "{x.real}",
   "conversion": "{x!r}",
   "count_token": "{n:student}",
+  "pay_of": "la paie de {name}",
+  "fees_of": "De {month} : les frais",
+  "world": "Le monde {name}",
+  "dues": "{n} échéances",
+  "year_of": "l’année {year}",
   "number": 42,
   "flag": true,
   "grp": {"sub": {"leaf": "Feuille {x}"}},
@@ -55,7 +61,8 @@ const char* const kArabic = R"({
   "count": "{n:student} في {g}",
   "count_ratio": "{n:student} من أصل {max}",
   "count_unknown": "{n:lion}",
-  "pair": "{a} و {b}"
+  "pair": "{a} و {b}",
+  "dues": "{n} قسط"
 })";
 
 class Translation : public ::testing::Test {
@@ -145,6 +152,55 @@ TEST_F(Translation, LookupAndFillTable) {
         i18n::set_language(c.lang);
         EXPECT_EQ(i18n::tr(c.key, c.params), c.expected);
     }
+}
+
+// French elision of "de" before a placeholder: before a vowel, a mute h or a y sounded as a vowel;
+// never before a consonant, a y sounded as one, a number, nor after a word ending in "de".
+TEST_F(Translation, DeBeforeAVowelOrAMuteHBecomesDApostrophe) {
+    const struct {
+        const char* key;
+        const char* value;
+        const char* expected;
+    } cases[] = {
+        {"pay_of", "Amrani Kenza", "la paie d’Amrani Kenza"},
+        {"pay_of", "Élise", "la paie d’Élise"},
+        {"pay_of", "Hélène", "la paie d’Hélène"},
+        {"pay_of", "Yves", "la paie d’Yves"},
+        {"pay_of", "Ouazzani", "la paie d’Ouazzani"},
+        {"pay_of", "Youssef", "la paie de Youssef"},
+        {"pay_of", "Bennani", "la paie de Bennani"},
+        {"pay_of", "1 500,00 DH", "la paie de 1 500,00 DH"},
+        {"pay_of", "", "la paie de "},
+        {"fees_of", "avril 2025", "D’avril 2025 : les frais"},
+        {"fees_of", "mai 2025", "De mai 2025 : les frais"},
+        {"world", "Amrani", "Le monde Amrani"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(i18n::tr(c.key, {{"name", u(c.value)}, {"month", u(c.value)}}), u(c.expected));
+    }
+}
+
+// Counts are grouped by thousands in both languages, as the screens write them; a year is not.
+TEST_F(Translation, CountsAreGroupedAndYearsAreNot) {
+    const QString nbsp(QChar(0x00A0));
+    EXPECT_EQ(i18n::tr("dues", {{"n", 10363}}), u("10") + nbsp + u("363 échéances"));
+    EXPECT_EQ(i18n::tr("dues", {{"n", 999}}), u("999 échéances"));
+    EXPECT_EQ(i18n::tr("dues", {{"n", -1250}}), u("-1") + nbsp + u("250 échéances"));
+    EXPECT_EQ(i18n::tr("year_of", {{"year", 2025}}), u("l’année 2025"));
+    EXPECT_EQ(i18n::count_text(10363), u("10") + nbsp + u("363"));
+    i18n::set_language("ar");
+    EXPECT_EQ(i18n::tr("dues", {{"n", 10363}}),
+              QChar(0x202A) + u("10") + nbsp + u("363") + QChar(0x202C) + u(" قسط"));
+}
+
+// A list in a sentence is joined with the language's own comma.
+TEST_F(Translation, ListsAreJoinedWithTheLanguagesComma) {
+    const QStringList months{u("avril 2025"), u("mai 2025")};
+    EXPECT_EQ(i18n::list_join(months), u("avril 2025, mai 2025"));
+    i18n::set_language("ar");
+    EXPECT_EQ(i18n::list_join({u("أبريل"), u("ماي")}), u("أبريل، ماي"));
+    EXPECT_EQ(i18n::list_join({}), QString());
 }
 
 TEST_F(Translation, LanguageChoice) {

@@ -14,6 +14,7 @@
 #include "darsova/config.h"
 #include "darsova/i18n/arabic_count.h"
 #include "darsova/i18n/bidi.h"
+#include "darsova/i18n/wording.h"
 
 namespace darsova::i18n {
 
@@ -79,6 +80,25 @@ bool is_all_digits(QStringView s) {
     return true;
 }
 
+// "de " just written before `value`, as a word of its own, becomes "d’" when the value elides it.
+void elide_before(QString& out, const QString& value) {
+    if (!out.endsWith(QLatin1String("de ")) && !out.endsWith(QLatin1String("De "))) return;
+    const qsizetype at = out.size() - 3;
+    if (at > 0 && out.at(at - 1).isLetter()) return;  // "monde ", not the word "de"
+    if (!elides(value)) return;
+    out.replace(at + 1, 2, QStringLiteral("\u2019"));
+}
+
+// A year or an identifier is a name, not a quantity: written as its digits.
+bool ungrouped(const QString& name) {
+    return name == QLatin1String("year") || name == QLatin1String("id") || name == QLatin1String("schema");
+}
+
+Value shown(const QString& name, const Value& value) {
+    if (!value.is_integer() || ungrouped(name)) return value;
+    return Value(count_text(std::get<long long>(value.variant())));
+}
+
 // Fills {name} placeholders the way Python's str.format does with keyword arguments, and gives
 // nullopt wherever that would fail: a name that is not given, an empty or positional field,
 // unbalanced braces. Attribute or index access, conversions (!r) and format specifications are
@@ -124,6 +144,7 @@ std::optional<QString> fill(const QString& text, const std::vector<std::pair<QSt
                 break;
             }
         if (value == nullptr) return std::nullopt;
+        elide_before(out, *value);
         out += *value;
         i = close;
     }
@@ -174,9 +195,9 @@ QString tr(const QString& key, const Params& params) {
     values.reserve(params.size());
     if (is_rtl()) {
         text = arabic_count::expand(text, params);
-        for (const auto& [name, value] : params) values.emplace_back(name, isolate(value));
+        for (const auto& [name, value] : params) values.emplace_back(name, isolate(shown(name, value)));
     } else {
-        for (const auto& [name, value] : params) values.emplace_back(name, value.text());
+        for (const auto& [name, value] : params) values.emplace_back(name, shown(name, value).text());
     }
     return fill(text, values).value_or(text);
 }

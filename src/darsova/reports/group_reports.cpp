@@ -8,6 +8,7 @@
 #include "darsova/database/pending_files.h"
 #include "darsova/foundation/text.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/i18n/wording.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/pedagogy/group_reads.h"
@@ -40,7 +41,7 @@ QString timetable(db::Session& s, std::int64_t group_id) {
         parts << day + QLatin1Char(' ') + se.heure_debut.toString(QStringLiteral("HH:mm")) +
                      QLatin1Char('-') + se.heure_fin.toString(QStringLiteral("HH:mm"));
     }
-    return parts.join(QStringLiteral(", "));
+    return parts.join(i18n::list_separator());
 }
 
 std::vector<Row> member_rows(const std::vector<services::pedagogy::reads::MemberRow>& members) {

@@ -2,6 +2,7 @@
 
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/i18n/wording.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/pedagogy/structure.h"
@@ -23,8 +24,8 @@ std::vector<TeacherLine> teachers_list(db::Session& s, const QString& status) {
     lines.reserve(teachers.size());
     for (auto& [teacher, subjects] : teachers) {
         const auto grp = groups.find(teacher.id);
-        lines.push_back(
-            {std::move(teacher), subjects.join(QStringLiteral(", ")), grp == groups.end() ? 0 : grp->second});
+        lines.push_back({std::move(teacher), subjects.join(i18n::list_separator()),
+                         grp == groups.end() ? 0 : grp->second});
     }
     return lines;
 }

@@ -7,6 +7,7 @@
 
 #include "darsova/database/models/transport.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/i18n/wording.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/transport/circuits.h"
@@ -40,7 +41,7 @@ pdf_base::ElementPtr space(double millimetres) {
 QString days_text(const QString& jours) {
     QStringList names;
     for (const QString& d : jours.split(u',')) names << tr("days." + d.trimmed());
-    return names.join(QStringLiteral(", "));
+    return names.join(i18n::list_separator());
 }
 
 QString vehicle_text(const m::Vehicule& v) {
@@ -122,9 +123,9 @@ QString roadmap_pdf(db::Session& s, std::int64_t trip_id, const QString& path, c
     std::vector<Row> rows;
     for (const auto& p : route)
         rows.push_back({QString::number(p.ordre), p.nom, time_text(p.heure_passage),
-                        at_point[p.id].join(QStringLiteral(", "))});
+                        at_point[p.id].join(i18n::list_separator())});
     if (!off_route.isEmpty())
-        rows.push_back({DASH, tr("circuits.no_point"), QString(), off_route.join(QStringLiteral(", "))});
+        rows.push_back({DASH, tr("circuits.no_point"), QString(), off_route.join(i18n::list_separator())});
     if (rows.empty()) rows.push_back({DASH, QString(), QString(), QString()});
     story.push_back(pdf_base::data_table(
         {QStringLiteral("#"), tr("circuits.point"), tr("circuits.time"), tr("nav.students")}, rows));

@@ -3,6 +3,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/i18n/wording.h"
 #include "darsova/services/pedagogy/timetable.h"
 
 namespace darsova::services::attendance::reads {
@@ -74,7 +75,7 @@ std::map<Id, QString> subjects_by_teacher(db::Session& s) {
         "JOIN \"MATIERES\" m ON m.id = em.matiere_id ORDER BY em.rowid",
         [&](const db::Statement& st) {
             QString& text = out[st.column_int64(0)];
-            if (!text.isEmpty()) text += QStringLiteral(", ");
+            if (!text.isEmpty()) text += i18n::list_separator();
             text += st.column_text(1);
         });
     return out;

@@ -7,6 +7,8 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/i18n/wording.h"
 
 namespace darsova::services::drivers::printed_lists {
 
@@ -54,7 +56,7 @@ std::vector<DriverRow> drivers_list(db::Session& s) {
         "ORDER BY c.code, c.id",
         [&](const db::Statement& st) {
             QString& text = categories[st.column_int64(0)];
-            if (!text.isEmpty()) text += QStringLiteral(", ");
+            if (!text.isEmpty()) text += i18n::list_separator();
             text += st.column_text(1);
         });
 

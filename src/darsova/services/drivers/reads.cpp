@@ -8,6 +8,7 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/i18n/wording.h"
 #include "darsova/services/common.h"
 #include "darsova/services/driver_pay/pay_months.h"
 #include "darsova/services/drivers/contracts.h"
@@ -19,7 +20,9 @@ namespace darsova::services::drivers::reads {
 namespace {
 
 const QString SENSITIVE = perm::CHAUFFEURS_DONNEES_SENSIBLES;
-const QString SEP = QStringLiteral(", ");
+QString SEP() {
+    return i18n::list_separator();
+}
 
 // The active licence of each listed driver (the latest recorded when several are marked active)
 // with its category codes in code order, in one statement.
@@ -65,7 +68,7 @@ std::map<Id, QString> category_codes(db::Session& s, const std::vector<Id>& perm
             sql, [&](const db::Statement& st) { codes[st.column_int64(0)] << st.column_text(1); },
             json_ids(permit_ids));
     std::map<Id, QString> out;
-    for (const auto& [id, list] : codes) out.emplace(id, list.join(SEP));
+    for (const auto& [id, list] : codes) out.emplace(id, list.join(SEP()));
     return out;
 }
 
@@ -112,7 +115,7 @@ std::vector<DriverRow> driver_rows(db::Session& s, const std::optional<QString>&
             if (const auto q = districts.find(*d.quartier_id); q != districts.end())
                 row.district = i18n::label(q->second.nom_fr, q->second.nom_ar);
         if (const auto l = licences.find(d.id); l != licences.end()) {
-            row.categories = l->second.codes.join(SEP);
+            row.categories = l->second.codes.join(SEP());
             row.expires = l->second.expires;
         }
         row.statut = d.statut;

@@ -8,6 +8,7 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/database/text_pool.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/i18n/wording.h"
 #include "darsova/services/pedagogy/structure.h"
 #include "darsova/services/registrations/enrolments.h"
 
@@ -182,7 +183,7 @@ SubjectOffer subject_offer(db::Session& s, Id annee_id, Id niveau_id, Id matiere
         } else {
             std::set<QString> names;  // distinct, in character-code order
             for (const auto& se : c.schedule) names.insert(room_name(se.salle_id));
-            g.room = QStringList(names.begin(), names.end()).join(QStringLiteral(", "));
+            g.room = QStringList(names.begin(), names.end()).join(i18n::list_separator());
         }
         g.capacity = c.capacity.capacity;
         g.enrolled = c.capacity.enrolled;

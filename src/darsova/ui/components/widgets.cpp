@@ -20,6 +20,7 @@
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/i18n/wording.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/status_texts.h"
 
@@ -51,7 +52,7 @@ void allow(QWidget* w, bool allowed) {
 }
 
 QString fmt_count(long long n) {
-    return i18n::currency::written_number(Decimal(n), 0, QChar(0x00A0));
+    return i18n::count_text(n);
 }
 
 namespace {

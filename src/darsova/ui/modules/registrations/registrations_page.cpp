@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/i18n/wording.h"
 #include "darsova/services/pedagogy/structure_reads.h"
 #include "darsova/services/registrations/reads.h"
 #include "darsova/ui/components/busy_cursor.h"
@@ -125,7 +126,7 @@ void RegistrationsPage::refresh() {
     // days and statuses repeat from row to row and are made once each.
     auto& rows = *got->rows;
     components::CellTexts cells;
-    const QString separator = QStringLiteral(", ");
+    const QString separator = i18n::list_separator();
     table->set_texts(rows.size(), [&](std::size_t i, QVariant& id, QString* cell) {
         auto& row = rows[i];
         id = QVariant::fromValue<qlonglong>(row.eleve_id);

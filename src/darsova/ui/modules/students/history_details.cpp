@@ -6,6 +6,7 @@
 #include "darsova/foundation/decimal.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/i18n/wording.h"
 #include "darsova/ui/components/widgets.h"
 
 namespace darsova::ui::students {
@@ -46,12 +47,12 @@ QString value_text(const Json& v) {
         QStringList parts;
         for (const auto& [key, value] : v.items())
             parts << QString::fromStdString(key) + QStringLiteral(": ") + value_text(value);
-        return QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+        return QLatin1Char('(') + parts.join(i18n::list_separator()) + QLatin1Char(')');
     }
     if (v.is_array()) {
         QStringList parts;
         for (const auto& item : v) parts << value_text(item);
-        return QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+        return QLatin1Char('(') + parts.join(i18n::list_separator()) + QLatin1Char(')');
     }
     return QString::fromStdString(v.dump());
 }
@@ -65,7 +66,7 @@ QString history_details(const QString& raw) {
     QStringList parts;
     for (const auto& [key, value] : doc.items())
         parts << QString::fromStdString(key) + QStringLiteral(": ") + value_text(value);
-    return parts.join(QStringLiteral(", "));
+    return parts.join(i18n::list_separator());
 }
 
 }  // namespace darsova::ui::students

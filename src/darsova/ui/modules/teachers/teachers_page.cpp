@@ -8,6 +8,7 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/i18n/wording.h"
 #include "darsova/services/pedagogy/groups.h"
 #include "darsova/services/pedagogy/structure.h"
 #include "darsova/services/teacher_pay/modes.h"
@@ -163,7 +164,7 @@ void TeachersPage::refresh() {
                 if (with_cin) cells.push_back(components::text_cell(t.cin));
                 cells.push_back(components::phone_cell(t.telephone));
                 cells.push_back(subjects.isEmpty() ? i18n::Value()
-                                                   : i18n::Value(subjects.join(QStringLiteral(", "))));
+                                                   : i18n::Value(subjects.join(i18n::list_separator())));
                 cells.push_back(text_of(status_texts, t.statut, components::status_text));
                 out.push_back({components::TableRow(t.id, std::move(cells)), haystack(t)});
             }

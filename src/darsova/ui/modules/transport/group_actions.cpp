@@ -6,6 +6,7 @@
 
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/i18n/wording.h"
 #include "darsova/reports/finance_reports.h"
 #include "darsova/reports/transport_reports.h"
 #include "darsova/services/transport/screen_reads.h"
@@ -132,7 +133,7 @@ void unenroll(GroupsTab& tab) {
         for (const auto& m : preview->kept_months) months << reports::finance_reports::month_text(m);
         question +=
             QLatin1Char('\n') + i18n::tr("transport.unenroll_dues_kept",
-                                         {{QStringLiteral("months"), months.join(QStringLiteral(", "))}});
+                                         {{QStringLiteral("months"), months.join(i18n::list_separator())}});
     }
     if (!components::confirm(&tab, question)) return;
     const auto actor = tab.context().actor;
