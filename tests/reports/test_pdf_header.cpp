@@ -14,6 +14,7 @@
 #include "darsova/services/settings/settings.h"
 #include "report_support.h"
 #include "support/actors.h"
+#include "support/language_scope.h"
 #include "support/test_database.h"
 
 namespace darsova {
@@ -64,6 +65,20 @@ class PdfHeaderTest : public testing::DatabaseTest {
     QTemporaryDir files_;
 };
 
+// A centre not named yet is headed with the words the dashboard shows for it, in both languages,
+// never with the program's name.
+TEST_F(PdfHeaderTest, AnUnnamedCentreIsHeadedAsTheDashboardNamesIt) {
+    set("centre.nom", "");
+    for (const char* lang : {"fr", "ar"}) {
+        SCOPED_TRACE(lang);
+        const testing::CatalogueLanguage speaking(QString::fromLatin1(lang));
+        const QStringList lines = identity(header("x"));
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines[0], "<b>" + esc(i18n::tr("dashboard.centre_unnamed")) + "</b>");
+        EXPECT_FALSE(lines[0].contains(i18n::tr("app.name")));
+    }
+}
+
 TEST_F(PdfHeaderTest, IdentityLinesInOrderWithoutEmptyOnes) {
     set("centre.nom", "");
     set("centre.adresse", "");
@@ -72,8 +87,8 @@ TEST_F(PdfHeaderTest, IdentityLinesInOrderWithoutEmptyOnes) {
     set("centre.email", "");
     Story story = header("Liste & reçus");
     ASSERT_EQ(story.size(), 4u);
-    EXPECT_EQ(identity(story),
-              QStringList({"<b>" + esc(i18n::tr("app.name")) + "</b>", "Fès", "0535 00 00 00"}));
+    EXPECT_EQ(identity(story), QStringList({"<b>" + esc(i18n::tr("dashboard.centre_unnamed")) + "</b>", "Fès",
+                                            "0535 00 00 00"}));
     EXPECT_EQ(dynamic_cast<const Paragraph&>(*story[2]).markup(), "Liste &amp; reçus");
     EXPECT_EQ(dynamic_cast<const Paragraph&>(*story[2]).style().name, "t");
     set("centre.adresse", "   ");

@@ -63,7 +63,7 @@ TEST_F(RegistrationFormTest, RegisteredStudentWithParentsGroupsTotalAndFee) {
                "Niveau Niveau 1AC", "Date 20/09/2024", "Parents", "Alaoui Karim P\u00e8re 0699887766 Oui",
                "Groupes", "Physique Groupe A", "20/09/2024 300,00 DH 50,00 DH",
                "20/09/2024 300,00 DH 0,00 DH", "Total mensuel \u00e0 payer 550,00 DH",
-               "Frais d'inscription : 200,00 DH", "Signature du parent ou tuteur"});
+               "Frais d\u2019inscription : 200,00 DH", "Signature du parent ou tuteur"});
     EXPECT_TRUE(text.contains("\nAdresse\n")) << "a missing address is an empty value, not a dash";
 
     const auto records = read([&](db::Session& s) {
@@ -110,7 +110,7 @@ TEST_F(RegistrationFormTest, WhichEnrolmentsCount) {
     for (const Case c : {Case{annee, true}, Case{std::nullopt, false}, Case{0, false}}) {
         const QString text = print(e, c.year);
         EXPECT_EQ(text.contains("2024-2025"), c.registration_shown);
-        EXPECT_EQ(text.contains("Frais d'inscription"), c.registration_shown);
+        EXPECT_EQ(text.contains("Frais d\u2019inscription"), c.registration_shown);
         expect_in_order(text, {"Total mensuel à payer", "300,00"});
         EXPECT_FALSE(text.contains("600,00"));  // the cancelled enrolment is neither listed nor counted
     }
@@ -120,7 +120,7 @@ TEST_F(RegistrationFormTest, NoParentNoEnrolmentPrintsPlaceholdersAndZero) {
     const Id e = pupil();
     const QString text = print(e, annee);
     expect_in_order(text, {"Parents", DASH, "Groupes", DASH, "Total mensuel \u00e0 payer 0,00 DH"});
-    EXPECT_FALSE(text.contains("Frais d'inscription"));
+    EXPECT_FALSE(text.contains("Frais d\u2019inscription"));
 }
 
 TEST_F(RegistrationFormTest, RefusedWithoutPermissionAndForAnUnknownStudent) {

@@ -154,8 +154,30 @@ TEST_F(DashboardScreen, UnansweredCentreQuestionsAreSaidWithWhereToAnswerThem) {
     page.refresh();
     ui::components::wait_for_background();
     EXPECT_FALSE(questions->isHidden());
-    EXPECT_EQ(questions->text(), i18n::tr("dashboard.questions_unanswered"));
+    EXPECT_EQ(questions->text(),
+              i18n::tr("dashboard.questions_unanswered") + u' ' + i18n::tr("dashboard.answer_in_settings"));
     EXPECT_TRUE(questions->text().contains(i18n::tr("nav.settings")));
+    // The staff page stays in the menu: the notice does not say it is out of it.
+    EXPECT_TRUE(questions->text().contains(i18n::tr("nav.transport")));
+    EXPECT_FALSE(questions->text().contains(QString::fromUtf8("pages Transport et Personnel")));
+    {
+        // Who may not change the settings is told who can answer, not where, in both languages.
+        auto limited = ctx;
+        auto permissions = every_permission();
+        permissions.erase(QStringLiteral("parametres.gerer"));
+        limited.actor = write([&](db::Session& s) { return numbered_actor(s, permissions); });
+        for (const char* lang : {"fr", "ar"}) {
+            SCOPED_TRACE(lang);
+            const CatalogueLanguage speaking(QString::fromLatin1(lang));
+            DashboardPage other(limited);
+            other.refresh();
+            ui::components::wait_for_background();
+            const QString said = child<QLabel>(other, "dashboard_questions")->text();
+            EXPECT_EQ(said, i18n::tr("dashboard.questions_unanswered") + u' ' +
+                                i18n::tr("dashboard.answer_by_manager"));
+            EXPECT_FALSE(said.contains(u'\u2192') || said.contains(u'\u2190'));
+        }
+    }
 
     // Transport answered, the staff not yet: still said.
     write([&](db::Session& s) { services::settings::save_transport_choice(s, ctx.actor, true); });

@@ -7,6 +7,7 @@
 #include "darsova/ui/components/widgets.h"
 #include "finance_support.h"
 #include "support/actors.h"
+#include "support/language_scope.h"
 
 namespace darsova::testing {
 namespace {
@@ -119,6 +120,28 @@ TEST_F(CashDeskTest, AParentPaysForEveryLinkedChildInOneList) {
     EXPECT_EQ(desk(tab).balance->text(), tr("finance.choose_payer"));
 }
 
+// What a search found is said before the payers' list is opened, in both languages: how many
+// payers match, or that none does; with nothing typed the list asks for a payer.
+TEST_F(CashDeskTest, TheSearchSaysWhatItFoundBeforeTheListIsOpened) {
+    pupil("Zerouali", "Yasmine");
+    pupil("Zerouali", "Youssef");
+    pupil("Alami", "Adam");
+    for (const char* lang : {"fr", "ar"}) {
+        SCOPED_TRACE(lang);
+        const CatalogueLanguage speaking(QString::fromLatin1(lang));
+        auto c = ctx(billing::kMoneyPermissions);
+        CashTab tab(c);
+        tab.refresh();
+        desk(tab).search->setText(QStringLiteral("Zerouali"));
+        EXPECT_EQ(desk(tab).payer->currentText(), tr("finance.payers_found", {{"n", 2}}));
+        EXPECT_EQ(desk(tab).payer->count(), 3);
+        desk(tab).search->setText(QStringLiteral("Zerouali Z"));
+        EXPECT_EQ(desk(tab).payer->currentText(), tr("finance.no_payer_found"));
+        desk(tab).search->clear();
+        EXPECT_EQ(desk(tab).payer->currentText(), tr("finance.choose_payer"));
+    }
+}
+
 TEST_F(CashDeskTest, ParentsFoundAreListedByNameNamesakesInTheOrderTheyWereSaved) {
     const Id first = guardian("Tazi", "Omar", QStringLiteral("0611"));
     const Id namesake = guardian("Tazi", "Omar", QStringLiteral("0600"));
@@ -131,11 +154,11 @@ TEST_F(CashDeskTest, ParentsFoundAreListedByNameNamesakesInTheOrderTheyWereSaved
     desk(tab).r_parent->setChecked(true);
     desk(tab).search->setText(QStringLiteral("TAZ"));
     const QString dash = QStringLiteral(" \u2014 ");
-    EXPECT_EQ(
-        payer_texts(tab),
-        (QStringList{tr("finance.choose_payer"), row<models::Parent>(amal).code + dash + "Tazi Amal (0622)",
-                     row<models::Parent>(first).code + dash + "Tazi Omar (0611)",
-                     row<models::Parent>(namesake).code + dash + "Tazi Omar (0600)"}));
+    EXPECT_EQ(payer_texts(tab),
+              (QStringList{tr("finance.payers_found", {{"n", 3}}),
+                           row<models::Parent>(amal).code + dash + "Tazi Amal (0622)",
+                           row<models::Parent>(first).code + dash + "Tazi Omar (0611)",
+                           row<models::Parent>(namesake).code + dash + "Tazi Omar (0600)"}));
     EXPECT_EQ(desk(tab).payer->currentIndex(), 0);
 }
 

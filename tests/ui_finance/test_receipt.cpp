@@ -80,7 +80,7 @@ TEST_F(ReceiptTest, TheCollectedPaymentsReceiptIsPreviewedCopiedAndPrinted) {
     ASSERT_TRUE(desk(tab).print_after->isChecked());
     const QString copy = data_->path() + QStringLiteral("/copie.pdf");
     const QString printed = data_->path() + QStringLiteral("/imprime.pdf");
-    QString title, shown_path;
+    QString title, shown_path, close_text;
     int pages = 0;
     QSize shown_size, screen;
     when_modal([&](QWidget* w) {
@@ -95,7 +95,10 @@ TEST_F(ReceiptTest, TheCollectedPaymentsReceiptIsPreviewedCopiedAndPrinted) {
         child<QPushButton>(*preview, "receipt_save")->click();
         prompts.answer_print_to(printed);
         child<QPushButton>(*preview, "receipt_print")->click();
-        preview->reject();
+        // It closes by a button of its own, in words.
+        auto* close = child<QPushButton>(*preview, "receipt_close");
+        close_text = close->text();
+        close->click();
     });
     collect_500(tab);
 
@@ -110,6 +113,7 @@ TEST_F(ReceiptTest, TheCollectedPaymentsReceiptIsPreviewedCopiedAndPrinted) {
               }),
               3);
     EXPECT_EQ(title, tr("receipt_preview.title", {{"n", made[0].numero_recu}}));
+    EXPECT_EQ(close_text, tr("common.close"));
     EXPECT_EQ(shown_path, fr::receipt_path(made[0].numero_recu));
     EXPECT_EQ(receipt_files(), QStringList{QFileInfo(shown_path).fileName()});
     EXPECT_GE(pages, 1);

@@ -4,9 +4,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/reports/finance_reports.h"
 #include "darsova/services/pedagogy/structure.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/scripted_prompts.h"
@@ -15,6 +17,7 @@
 #include "expenses_page_view.h"
 #include "pay_tab_view.h"
 #include "support/actors.h"
+#include "support/screens/app_language.h"
 #include "teacher_pay_view.h"
 #include "teacher_tab_support.h"
 
@@ -198,6 +201,58 @@ TEST_F(TeacherTabTest, AdvancesAreListedWhateverTheMonthAndAFailedReadEmptiesThe
     EXPECT_TRUE(rows(*teacher_pay_view(tab).t_adv).empty());
     EXPECT_TRUE(teacher_pay_view(tab).calc_info->text().isEmpty());
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+}
+
+// Each pay dialog says whose pay of which month it changes, in both languages; in French "de"
+// elides before the vowel of the name ("la paie d’Amrani").
+TEST_F(TeacherTabTest, EachPayDialogNamesThePersonAndTheMonth) {
+    const Id amrani = teacher("Amrani");
+    monthly(amrani, "3000");
+    for (const char* lang : {"fr", "ar"}) {
+        SCOPED_TRACE(lang);
+        const AppLanguage speaking(QString::fromLatin1(lang));
+        ScriptedPrompts prompts;
+        auto ctx = context(teacher_pay::kPayPermissions);
+        TeacherPayTab tab(ctx);
+        const auto view = pay_tab_view(tab);
+        tab.refresh();
+        view.table->select_id(amrani);
+        const i18n::Params named{
+            {"name", view.table->selected_text(0)},
+            {"month", reports::finance_reports::month_text(view.month->currentData().toString())}};
+        QStringList advance_labels;
+        prompts.answer_form([&](ui::components::QuickForm& f) {
+            for (const auto* label : f.findChildren<QLabel*>()) advance_labels << label->text();
+            for (const auto* box : f.findChildren<QCheckBox*>()) advance_labels << box->text();
+            static_cast<ui::components::AmountField*>(f.widget("amount"))
+                ->set_amount(Money::of(Decimal::from_string("200")));
+            static_cast<QCheckBox*>(f.widget("impute"))->setChecked(false);
+            return true;
+        });
+        tab.button("payroll.advance")->click();
+        prompts.answer_form([](ui::components::QuickForm&) { return false; });
+        tab.button("payroll.impute")->click();
+        prompts.answer_form([](ui::components::QuickForm&) { return false; });
+        tab.button("payroll.pay")->click();
+        prompts.answer_confirm(false);
+        tab.button("payroll.close")->click();
+
+        QStringList titles;
+        for (const auto& call : prompts.calls(PromptKind::QuickForm)) titles << call.title;
+        EXPECT_EQ(titles,
+                  (QStringList{i18n::tr("payroll.advance_for", named), i18n::tr("payroll.impute_for", named),
+                               i18n::tr("payroll.pay_for", named)}));
+        EXPECT_TRUE(advance_labels.contains(i18n::tr("payroll.impute_this_month", named)));
+        EXPECT_EQ(prompts.texts(PromptKind::Confirm), QStringList{i18n::tr("payroll.confirm_close", named)});
+        for (const QString& text : titles.mid(1) + prompts.texts(PromptKind::Confirm))
+            EXPECT_TRUE(text.contains(named[0].second.text()) && text.contains(named[1].second.text()))
+                << text.toStdString();
+        if (QLatin1String(lang) == QLatin1String("fr")) {
+            EXPECT_TRUE(prompts.texts(PromptKind::Confirm)[0].startsWith(
+                QString::fromUtf8("Clôturer la paie d’Amrani")));
+            EXPECT_TRUE(titles[2].startsWith(QString::fromUtf8("Régler la paie d’Amrani")));
+        }
+    }
 }
 
 TEST_F(TeacherTabTest, EveryOperationWithoutASelectedTeacherOnlyAsksForOne) {

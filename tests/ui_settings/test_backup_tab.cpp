@@ -20,6 +20,7 @@
 #include "settings_support.h"
 #include "settings_view.h"
 #include "support/actors.h"
+#include "support/language_scope.h"
 
 namespace darsova::testing::settings_ui {
 
@@ -61,6 +62,14 @@ TEST(BackupSizeText, KibibytesHalfToEvenWithSpaces) {
                  {1234567, "1 206 Ko"},
                  {1073741824, "1 048 576 Ko"}};
     for (const auto& c : cases) EXPECT_EQ(services::backup::reads::size_text(c.bytes), c.text) << c.bytes;
+}
+
+// In Arabic the size and the period speak Arabic, and a size stays one number in a right-to-left line.
+TEST(BackupSizeText, ArabicUnitsAndAnUnbrokenNumber) {
+    const CatalogueLanguage speaking(QStringLiteral("ar"));
+    EXPECT_EQ(services::backup::reads::size_text(22333440), QString::fromUtf8("21\u00A0810 \u0643.\u0628"));
+    EXPECT_EQ(services::backup::reads::size_text(0), QString::fromUtf8("0 \u0643.\u0628"));
+    EXPECT_FALSE(i18n::tr("settings.backup_hours_suffix").contains(u'h'));
 }
 
 TEST_F(BackupTabTest, EachButtonFollowsItsPermission) {

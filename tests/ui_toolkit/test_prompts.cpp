@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,10 +21,13 @@
 #include <QUrl>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/file_list_words.h"
 #include "darsova/ui/components/message_box.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/components/widgets.h"
+#include "support/language_scope.h"
 #include "support/screens/named_child.h"
 #include "toolkit_support.h"
 
@@ -182,6 +186,58 @@ TEST(ToolkitQtPrompts, ALongMessageAndItsPathWrapInsideABoxThatFitsTheScreen) {
     EXPECT_GE(label->height(), label->heightForWidth(label->width()));  // nothing cut
     EXPECT_GE(label->height(), 3 * label->fontMetrics().height());      // it wraps
     EXPECT_EQ(QString(label->text()).remove(QChar(0x200B)), text);
+}
+
+// A one-word message leaves its title bar room for the whole title, in both languages.
+TEST(ToolkitQtPrompts, AShortMessageKeepsItsTitleWhole) {
+    for (const char* lang : {"fr", "ar"}) {
+        SCOPED_TRACE(lang);
+        const darsova::testing::CatalogueLanguage speaking(QString::fromLatin1(lang));
+        ui::components::MessageBox box(QMessageBox::Information, QStringLiteral("OK"),
+                                       {i18n::tr("common.ok")}, nullptr);
+        box.show();
+        settle();
+        QFont bold = box.font();
+        bold.setBold(true);
+        const int title = QFontMetrics(bold).horizontalAdvance(box.windowTitle());
+        EXPECT_EQ(box.windowTitle(), i18n::tr("app.name"));
+        EXPECT_GE(box.width(), 2 * title);
+        EXPECT_GE(box.width(), title + 150);
+    }
+}
+
+// Qt's file list speaks the program's words in both languages: a size in Ko (Arabic units in
+// Arabic), a type named by the program, the date as the program writes dates; the filters the
+// program names are named in the user's language, their patterns unchanged.
+TEST(ToolkitQtPrompts, TheFileDialogsListWritesSizesTypesAndDatesInTheUsersLanguage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile zip(dir.filePath(QStringLiteral("sauvegarde.zip")));
+    ASSERT_TRUE(zip.open(QIODevice::WriteOnly));
+    zip.write(QByteArray(2048 * 1024, 'x'));
+    zip.close();
+    const QFileInfo file(zip.fileName());
+    for (const char* lang : {"fr", "ar"}) {
+        SCOPED_TRACE(lang);
+        const darsova::testing::CatalogueLanguage speaking(QString::fromLatin1(lang));
+        EXPECT_EQ(ui::components::file_size_text(file),
+                  QStringLiteral("2") + (i18n::is_rtl() ? QChar(0x00A0) : QChar(u' ')) +
+                      QStringLiteral("048 ") + i18n::tr("settings.backup_size_unit"));
+        EXPECT_EQ(ui::components::file_type_text(file), i18n::tr("files.type_zip"));
+        EXPECT_EQ(ui::components::file_type_text(QFileInfo(dir.path())), i18n::tr("files.type_folder"));
+        EXPECT_EQ(ui::components::file_date_text(file), ui::components::fmt_datetime(file.lastModified()));
+        EXPECT_EQ(ui::components::filter_in_words(QStringLiteral("Images (*.png *.jpg)")),
+                  i18n::tr("files.filter_images") + QStringLiteral(" (*.png *.jpg)"));
+        EXPECT_EQ(ui::components::filter_in_words(QStringLiteral("PDF (*.pdf)")),
+                  QStringLiteral("PDF (*.pdf)"));
+
+        QFileDialog dialog(nullptr, QString(), dir.path(), QStringLiteral("Images (*.png *.jpg)"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        ui::components::speak_program_words(dialog);
+        EXPECT_NE(dialog.proxyModel(), nullptr);
+        EXPECT_EQ(dialog.nameFilters(),
+                  QStringList{i18n::tr("files.filter_images") + QStringLiteral(" (*.png *.jpg)")});
+    }
 }
 
 TEST(ToolkitQtPrompts, OnlyALongWordBreaksAfterItsSeparators) {

@@ -11,6 +11,7 @@
 #include "darsova/ui/modules/staff/staff_manage_tab.h"
 #include "darsova/ui/modules/workers/workers_page.h"
 #include "support/actors.h"
+#include "support/language_scope.h"
 #include "support/screens/named_child.h"
 #include "support/statement_count.h"
 #include "workers_support.h"
@@ -97,8 +98,29 @@ TEST_F(WorkersPageTest, WithNothingDeclaredANoticeSaysWhyInsteadOfTheTabs) {
         page.refresh();
         EXPECT_EQ(view.notice->isHidden(), answered) << answered;
         EXPECT_EQ(view.tabs->isHidden(), !answered) << answered;
-        EXPECT_EQ(view.notice->text(), i18n::tr("workers.nothing_declared"));
+        EXPECT_EQ(view.notice->text(),
+                  i18n::tr("workers.nothing_declared") + u' ' + i18n::tr("workers.declare_in_settings"));
         EXPECT_TRUE(prompts.calls().empty());
+    }
+}
+
+// A user who may not change the centre's settings is not sent to answer its questions there, in
+// either language: the notice says who can.
+TEST_F(WorkersPageTest, AUserWithoutTheSettingsIsToldWhoCanAnswerNotWhere) {
+    auto permissions = every_permission();
+    permissions.erase(QStringLiteral("parametres.gerer"));
+    for (const char* lang : {"fr", "ar"}) {
+        SCOPED_TRACE(lang);
+        const CatalogueLanguage speaking(QString::fromLatin1(lang));
+        ScriptedPrompts prompts;
+        auto ctx = context(permissions);
+        WorkersPage page(ctx);
+        const auto view = workers_view(page);
+        page.refresh();
+        EXPECT_EQ(view.notice->text(),
+                  i18n::tr("workers.nothing_declared") + u' ' + i18n::tr("workers.declare_by_manager"));
+        EXPECT_FALSE(view.notice->text().contains(u'\u2192') || view.notice->text().contains(u'\u2190'))
+            << "no way to Settings → Centre";
     }
 }
 

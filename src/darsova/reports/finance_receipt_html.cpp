@@ -56,7 +56,7 @@ QString identity_lines(const std::map<QString, QString>& centre) {
     };
     const QString name = value("nom");
     QString out = QStringLiteral("<div style='font-size:14pt;font-weight:bold;color:#1F4E79'>") +
-                  h(name.isEmpty() ? tr("app.name") : name) + QStringLiteral("</div>");
+                  h(name.isEmpty() ? tr("dashboard.centre_unnamed") : name) + QStringLiteral("</div>");
     for (const char* key : {"adresse", "ville", "telephone", "email"}) {
         const QString v = value(key);
         if (!v.isEmpty())

@@ -81,7 +81,8 @@ Story header_flowables(db::Session& s, const QString& title, bool wide) {
     line_style.colour = GREY;
 
     Cell identity;
-    const QString name = value("nom").isEmpty() ? i18n::tr("app.name") : value("nom");
+    // The same words as the dashboard for a centre not named yet.
+    const QString name = value("nom").isEmpty() ? i18n::tr("dashboard.centre_unnamed") : value("nom");
     identity.push_back(std::make_unique<Paragraph>("<b>" + esc(name) + "</b>", name_style));
     for (const char* key : {"adresse", "ville", "telephone", "email"})
         if (!value(key).isEmpty())

@@ -31,8 +31,11 @@ QString size_text(std::int64_t bytes) {
     const std::int64_t rest = bytes % 1024;
     if (rest > 512 || (rest == 512 && kib % 2 == 1)) ++kib;
     QString digits = QString::number(kib);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(' '));
-    return digits + QStringLiteral(" Ko");
+    // In Arabic the groups are held by no-break spaces, which keep a number in one piece in a
+    // right-to-left line (an ordinary space there reverses the groups), and the unit is Arabic.
+    const QChar between = i18n::is_rtl() ? QChar(0x00A0) : QLatin1Char(' ');
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, between);
+    return digits + u' ' + i18n::tr("settings.backup_size_unit");
 }
 
 BackupSettings backup_settings(db::Session& s) {

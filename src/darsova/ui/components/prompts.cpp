@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/file_list_words.h"
 #include "darsova/ui/components/message_box.h"
 #include "darsova/ui/components/path_fields.h"
 #include "darsova/ui/components/qt_dialog_fit.h"
@@ -38,6 +39,7 @@ std::optional<QString> file_dialog(QWidget* parent, const QString& title_text, c
     dialog.setAcceptMode(accept);
     dialog.setFileMode(mode);
     if (mode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
+    speak_program_words(dialog);
     keep_paths_left_to_right(dialog);
     fit_file_dialog(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -101,7 +101,11 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(AppContext& context, std::int64_t id,
         QStringLiteral("QPushButton { background: #2563A8; color: white; border: none; border-radius: 6px; "
                        "padding: 6px 26px; "
                        "font-weight: 600; } QPushButton:hover { background: #1F4E79; }"));
-    for (QPushButton* b : {btn_save, btn_print}) {
+    // The preview closes by a button of its own, in words, as well as by its title bar.
+    btn_close = new QPushButton(i18n::tr("common.close"));
+    btn_close->setObjectName(QStringLiteral("receipt_close"));
+    btn_close->setStyleSheet(btn_save->styleSheet());
+    for (QPushButton* b : {btn_save, btn_print, btn_close}) {
         b->setMinimumHeight(36);
         b->setCursor(Qt::PointingHandCursor);
         b->setAutoDefault(false);  // Enter prints or copies nothing by itself
@@ -110,6 +114,7 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(AppContext& context, std::int64_t id,
     header->addStretch(1);
     header->addWidget(btn_save);
     header->addWidget(btn_print);
+    header->addWidget(btn_close);
     layout->addLayout(header);
 
     doc = new QPdfDocument(this);
@@ -124,6 +129,7 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(AppContext& context, std::int64_t id,
 
     connect(btn_save, &QPushButton::clicked, this, [this] { guarded(this, [this] { save_copy(); }); });
     connect(btn_print, &QPushButton::clicked, this, [this] { guarded(this, [this] { print_receipt(); }); });
+    connect(btn_close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void ReceiptPreviewDialog::save_copy() {

@@ -46,6 +46,7 @@ class ReceiptPreviewDialog : public QDialog {
     // Made only when ready; tests find the widgets by their names.
     QPushButton* btn_save = nullptr;   // "receipt_save"
     QPushButton* btn_print = nullptr;  // "receipt_print"
+    QPushButton* btn_close = nullptr;  // "receipt_close"
     QPdfDocument* doc = nullptr;
     QPdfView* view = nullptr;  // "receipt_view"
 };

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "darsova/config.h"
+#include "darsova/database/permission_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/dashboard/dashboard.h"
@@ -58,7 +59,11 @@ DashboardPage::DashboardPage(components::AppContext& ctx, QWidget* parent) : QWi
     body_lay->setContentsMargins(0, 8, 4, 8);
     body_lay->setSpacing(8);
 
-    questions = new QLabel(i18n::tr("dashboard.questions_unanswered"));
+    // Where to answer them: the Settings page for who may change the centre's settings, anyone
+    // else is not sent to a page out of reach.
+    questions = new QLabel(i18n::tr("dashboard.questions_unanswered") + u' ' +
+                           i18n::tr(ctx.actor.can(perm::PARAMETRES_GERER) ? "dashboard.answer_in_settings"
+                                                                          : "dashboard.answer_by_manager"));
     questions->setObjectName(QStringLiteral("Info"));
     components::own_name(questions, "dashboard_questions");
     questions->setWordWrap(true);

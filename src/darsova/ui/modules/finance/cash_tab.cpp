@@ -240,7 +240,12 @@ void CashTab::fill_payers(const std::vector<fin_reads::Choice>& choices, bool ke
     // when it is still listed.
     {
         const QSignalBlocker blocked(payer);
-        const QString none = i18n::tr("finance.choose_payer");
+        // Its first entry says what the search found, so that the matches are known before the
+        // list is opened: how many, or that none.
+        const int found = static_cast<int>(choices.size());
+        const QString none = payer_query().text.trimmed().isEmpty() ? i18n::tr("finance.choose_payer")
+                             : found == 0                           ? i18n::tr("finance.no_payer_found")
+                                          : i18n::tr("finance.payers_found", {{QStringLiteral("n"), found}});
         if (payer->count() == 0)
             payer->addItem(none);
         else if (payer->itemText(0) != none)

@@ -66,6 +66,11 @@ void adjust(PayTab& tab, const std::function<Totals(db::Session&, Id, const QStr
         tab.announce_change();
 }
 
+i18n::Params person_and_month(const PayTab& tab) {
+    return {{QStringLiteral("name"), tab.selected_name()},
+            {QStringLiteral("month"), reports::finance_reports::month_text(tab.mois().value_or(QString()))}};
+}
+
 void settle(PayTab& tab, const std::function<Total(db::Session&, Id, const QString&)>& rest,
             const std::vector<FormRow>& extra,
             const std::function<void(db::Session&, Id, const components::FieldValues&)>& write) {
@@ -78,7 +83,7 @@ void settle(PayTab& tab, const std::function<Total(db::Session&, Id, const QStri
     if (!offered) return;
     auto rows = settlement_rows(*left, *offered);
     rows.insert(rows.end(), extra.begin(), extra.end());
-    const auto v = components::ask(&tab, i18n::tr("payroll.pay"), rows);
+    const auto v = components::ask(&tab, i18n::tr("payroll.pay_for", person_and_month(tab)), rows);
     if (!v) return;
     const auto done = components::run_service(
         &tab, [&](db::Session& s) { write(s, *person, *v); }, QStringLiteral("common.saved"));
@@ -99,10 +104,7 @@ void close_month(PayTab& tab, const std::function<void(db::Session&, Id)>& write
     if (!person) return;
     // The person and the month in words: closing freezes that one month of that one person.
     const QString key = tab.mois().value_or(QString());
-    if (!components::confirm(
-            &tab, i18n::tr("payroll.confirm_close", {{"month", reports::finance_reports::month_text(key)},
-                                                     {"name", tab.selected_name()}})))
-        return;
+    if (!components::confirm(&tab, i18n::tr("payroll.confirm_close", person_and_month(tab)))) return;
     if (components::run_service(&tab, [&](db::Session& s) { write(s, *person); })) tab.announce_change();
 }
 

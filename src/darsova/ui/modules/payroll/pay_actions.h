@@ -24,6 +24,9 @@ using Id = std::int64_t;
 
 // Reloads the tab and makes the person's row current again.
 void reload_and_select(PayTab& tab, Id person_id);
+// The selected person and the month shown, as the pay dialogs name them ({name}, {month}): each
+// dialog says whose pay of which month it changes.
+i18n::Params person_and_month(const PayTab& tab);
 // The adjustments form's rows ("primes", "indemn", "retenues"), proposing the given totals.
 std::vector<components::FormRow> adjustment_rows(const Money& primes, const Money& indemnites,
                                                  const Money& retenues);

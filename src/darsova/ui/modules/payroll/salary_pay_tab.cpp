@@ -234,7 +234,7 @@ void SalaryPayTab::impute() {
     }
     // The amount proposes the newest advance's balance, once: choosing another one leaves it.
     const auto v = components::ask(
-        this, i18n::tr("payroll.impute"),
+        this, i18n::tr("payroll.impute_for", pay_actions::person_and_month(*this)),
         {FormRow(str("adv"), i18n::tr("payroll.advance"), str("combo"), QVariant(), open->items),
          FormRow(str("amount"), i18n::tr("payroll.amount"), str("money"), open->first_balance.to_qstring())});
     if (!v) return;

@@ -10,6 +10,7 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/i18n/wording.h"
 #include "darsova/reports/payroll_reports.h"
 #include "darsova/services/pay_ledger/common.h"
 #include "darsova/services/teacher_pay/conventions.h"
@@ -327,7 +328,7 @@ void TeacherPayTab::impute() {
         return;
     }
     const auto v =
-        components::ask(this, i18n::tr("payroll.impute"),
+        components::ask(this, i18n::tr("payroll.impute_for", pay_actions::person_and_month(*this)),
                         {FormRow(str("adv"), i18n::tr("payroll.advance"), str("combo"), QVariant(), *open)});
     if (!v) return;
     const Id advance_id = v->value(str("adv")).toLongLong();
@@ -344,7 +345,9 @@ void TeacherPayTab::advance() {
     const auto modes = pay_actions::modes(*this);
     if (!modes) return;
     auto rows = pay_actions::advance_rows(*modes);
-    rows.emplace_back(str("impute"), i18n::tr("payroll.impute_this_month"), str("check"), true);
+    rows.emplace_back(str("impute"),
+                      i18n::tr("payroll.impute_this_month", pay_actions::person_and_month(*this)),
+                      str("check"), true);
     const auto v = components::ask(this, i18n::tr("payroll.advance_for", {{"name", selected_name()}}), rows);
     if (!v) return;
     const QString reason = v->value(str("reason")).toString();
@@ -428,7 +431,7 @@ void TeacherPayTab::convention() {
         QStringList names;
         for (const auto& g : groups) names << g.text;
         hint += QLatin1Char('\n') +
-                i18n::tr("payroll.groups_of_teacher", {{"groups", names.join(QStringLiteral(", "))}});
+                i18n::tr("payroll.groups_of_teacher", {{"groups", names.join(i18n::list_separator())}});
     }
     const QDate today = clock::today();
     const auto v =

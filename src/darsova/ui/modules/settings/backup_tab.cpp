@@ -96,7 +96,7 @@ BackupTab::BackupTab(components::AppContext& context, QWidget* parent) : QWidget
     form->addWidget(new QLabel(i18n::tr("settings.backup_every"), card), 1, 0);
     every = named(new QSpinBox(card), "backup_every");
     every->setRange(0, kEveryMax);
-    every->setSuffix(QStringLiteral(" h"));
+    every->setSuffix(i18n::tr("settings.backup_hours_suffix"));
     form->addWidget(every, 1, 1, Qt::AlignLeading);
     form->addWidget(new QLabel(i18n::tr("settings.backup_keep"), card), 2, 0);
     keep = named(new QSpinBox(card), "backup_keep");

@@ -3,6 +3,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "darsova/database/permission_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/app_events.h"
@@ -33,7 +34,13 @@ WorkersPage::WorkersPage(components::AppContext& context, QWidget* parent) : QWi
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(components::page_header(i18n::tr("nav.workers")));
     notice = components::own_name(
-        components::named(new QLabel(i18n::tr("workers.nothing_declared"), this), "Info"), "workers_notice");
+        components::named(
+            new QLabel(i18n::tr("workers.nothing_declared") + u' ' +
+                           i18n::tr(ctx.actor.can(perm::PARAMETRES_GERER) ? "workers.declare_in_settings"
+                                                                          : "workers.declare_by_manager"),
+                       this),
+            "Info"),
+        "workers_notice");
     notice->setWordWrap(true);
     notice->hide();
     layout->addWidget(notice);
