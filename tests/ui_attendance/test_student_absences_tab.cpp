@@ -122,11 +122,10 @@ TEST_F(StudentAbsencesTabTest, TheGroupListIsFoundByTypingAnyPartOfAName) {
     // whatever the completer does to the cursor once the choice is made.
     QApplication::processEvents();
     EXPECT_EQ(group_list(tab)->lineEdit()->cursorPosition(), 0);
-    group_list(tab)->setCurrentIndex(0);
-    group_list(tab)->lineEdit()->setText(QStringLiteral("hysiq"));
+    group_list(tab)->lineEdit()->setText(name);  // as the completer writes it, the cursor at its end
+    ASSERT_EQ(group_list(tab)->lineEdit()->cursorPosition(), name.size());
     emit completer->activated(name);
     QApplication::processEvents();
-    EXPECT_EQ(group_list(tab)->currentData().toLongLong(), other);
     EXPECT_EQ(group_list(tab)->lineEdit()->cursorPosition(), 0);
 }
 

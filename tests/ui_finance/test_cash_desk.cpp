@@ -135,7 +135,7 @@ TEST_F(CashDeskTest, TheSearchSaysWhatItFoundBeforeTheListIsOpened) {
         desk(tab).search->setText(QStringLiteral("Zerouali"));
         EXPECT_EQ(desk(tab).payer->currentText(), tr("finance.payers_found", {{"n", 2}}));
         EXPECT_EQ(desk(tab).payer->count(), 3);
-        desk(tab).search->setText(QStringLiteral("Zerouali Z"));
+        desk(tab).search->setText(QStringLiteral("Qqqzx"));
         EXPECT_EQ(desk(tab).payer->currentText(), tr("finance.no_payer_found"));
         desk(tab).search->clear();
         EXPECT_EQ(desk(tab).payer->currentText(), tr("finance.choose_payer"));

@@ -17,6 +17,7 @@
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/quick_form.h"
+#include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "toolkit_support.h"
 
@@ -39,6 +40,17 @@ class ToolkitQuickForm : public ::testing::Test {
     clock::FixedClock at;
     QWidget page;
 };
+
+// A form whose title names a person and a month is wide enough for its whole title, whatever its
+// fields need: the title bar no longer reads "Imputer une avance — A…Kenza".
+TEST_F(ToolkitQuickForm, ItsWidthLeavesTheTitleWhole) {
+    const QString title = QString::fromUtf8("Imputer une avance \u2014 Amrani Kenza, d\u00e9cembre 2026");
+    QuickForm form(&page, title, {{"adv", "Avance", "combo", QVariant(), modes()}}, QStringLiteral("OK"));
+    form.show();
+    QApplication::processEvents();
+    EXPECT_GE(form.width(), title_bar_width(form));
+    EXPECT_GT(title_bar_width(form), QFontMetrics(form.font()).horizontalAdvance(title));
+}
 
 TEST_F(ToolkitQuickForm, DefaultsComeBackConvertedByKind) {
     QuickForm form(&page, QStringLiteral("Avance"),

@@ -27,6 +27,7 @@
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/message_box.h"
 #include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
@@ -235,6 +236,29 @@ class Tour : public QObject {
                 table->item(0, table->columnCount() - 1)->setText(QStringLiteral("19 min"));
         pause_for(kPaintMs);
         grab(w, QStringLiteral("82-roll-call"), {QStringLiteral("attendance"), QStringLiteral("roll call")});
+        // The remark is not saved: leaving the roll call asks whether to save it, pictured, then
+        // answered no (the centre's marks stay as generated).
+        QTimer::singleShot(kPaintMs * 2, &w, [this, &w] {
+            grab(w, QStringLiteral("82b-roll-call-leave"),
+                 {QStringLiteral("attendance"), QStringLiteral("leave")});
+            if (auto* box = qobject_cast<components::MessageBox*>(QApplication::activeModalWidget()))
+                box->reject();
+        });
+        w.go_to(QStringLiteral("students"));
+    }
+
+    // A reason left blank: the prompt stays open with its message under the field, pictured.
+    void reason_refused(MainWindow& w, const QString& name, const components::ReasonRequest& request) {
+        QTimer::singleShot(kPaintMs * 2, &w, [this, &w, name] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            for (auto* go : components::children_named<QPushButton>(*box, QStringLiteral("reason_accept")))
+                go->click();
+            pause_for(kPaintMs);
+            grab(w, name, {QStringLiteral("reason"), QStringLiteral("blank")});
+            box->close();
+        });
+        components::QtPrompts().ask_reason(&w, request);
     }
 
     void run(MainWindow& w) {
@@ -285,6 +309,10 @@ class Tour : public QObject {
                           {QStringLiteral("date"), components::fmt_date(QDate(2025, 6, 20))}}),
                 i18n::tr("common.reason"), i18n::tr("finance.cancel_payment"),
                 i18n::tr("finance.keep_payment")});
+        reason_refused(w, QStringLiteral("92b-reason-blank"),
+                       {i18n::tr("finance.cancel_payment"), i18n::tr("finance.cancel_payment"),
+                        i18n::tr("common.reason"), i18n::tr("finance.cancel_payment"),
+                        i18n::tr("finance.keep_payment")});
         const i18n::Params pupil{{QStringLiteral("student"), QStringLiteral("Alaoui Adam")},
                                  {QStringLiteral("group"), QStringLiteral("TR-03 \u2014 Bourgogne")}};
         reason(w, QStringLiteral("93-reason-unenroll"),

@@ -1,6 +1,5 @@
 #include "darsova/ui/components/message_box.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,8 +20,6 @@ constexpr int kLongWord = 30;
 // The text's width: at most this share of the screen, never narrower than kLeastWidth.
 constexpr double kScreenShare = 0.5;
 constexpr int kLeastWidth = 320;
-// What a title bar holds beside its title: the window's icon and its three buttons, with margins.
-constexpr int kTitleBarRoom = 160;
 
 QStyle::StandardPixmap pixmap_of(QMessageBox::Icon icon) {
     switch (icon) {
@@ -99,12 +96,9 @@ MessageBox::MessageBox(QMessageBox::Icon icon, const QString& text, const QStrin
     }
     if (!buttons.isEmpty()) buttons.first()->setDefault(true);
     layout->addLayout(bar);
-    // A short message still leaves its title bar room for the title, beside the window's icon and
-    // buttons: "Fait" alone made a box whose title read "D… a".
-    QFont bold = font();
-    bold.setBold(true);
-    const int title = QFontMetrics(bold).horizontalAdvance(windowTitle());
-    layout->addStrut(std::max(2 * title, title + kTitleBarRoom));
+    // A short message still leaves its title bar room for the title: "Fait" alone made a box
+    // whose title read "D… a".
+    layout->addStrut(title_bar_width(*this));
 }
 
 int MessageBox::ask() {

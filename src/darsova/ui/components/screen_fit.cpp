@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPointer>
@@ -78,7 +79,8 @@ class FitOnShow : public QObject {
         dialog_->removeEventFilter(this);
         const QSize hint = dialog_->sizeHint();
         const DialogGeometry g =
-            dialog_geometry(zone_utile(dialog_), width_, height_, hint, dialog_->minimumSizeHint());
+            dialog_geometry(zone_utile(dialog_), std::max(width_, title_bar_width(*dialog_)), height_, hint,
+                            dialog_->minimumSizeHint());
         dialog_->setMinimumSize(g.minimum);
         dialog_->resize(g.size);
         keep_scrollbars_right(dialog_);
@@ -92,6 +94,16 @@ class FitOnShow : public QObject {
 };
 
 }  // namespace
+
+int title_bar_width(const QWidget& window) {
+    // The window manager writes the title in bold; beside it stand the window's icon and its
+    // three buttons, with margins.
+    constexpr int kBesideTitle = 160;
+    QFont bold = window.font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(window.windowTitle());
+    return title == 0 ? 0 : std::max(2 * title, title + kBesideTitle);
+}
 
 void fit_dialog(QWidget* dlg, int width, std::optional<int> height) {
     dlg->installEventFilter(new FitOnShow(dlg, width, height));

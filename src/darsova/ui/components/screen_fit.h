@@ -61,6 +61,9 @@ QRect zone_utile(const QWidget* widget = nullptr);
 // Sizes the dialog once, at its first Show event (so call it before the content exists, if you
 // like), and keeps its scroll bars on the right in a right-to-left interface.
 void fit_dialog(QWidget* dlg, int width, std::optional<int> height = std::nullopt);
+// The width a window's title bar needs for its whole title beside the window's icon and buttons:
+// fit_dialog never makes a dialog narrower, nor does a message box make itself.
+int title_bar_width(const QWidget& window);
 // Sizes and centres the main window; true on a small screen (show it maximised then).
 bool fit_main_window(QWidget* win, int width = 1366, int height = 860, int min_width = 860,
                      int min_height = 500);
