@@ -67,8 +67,11 @@ TEST(BackupSizeText, KibibytesHalfToEvenWithSpaces) {
 // In Arabic the size and the period speak Arabic, and a size stays one number in a right-to-left line.
 TEST(BackupSizeText, ArabicUnitsAndAnUnbrokenNumber) {
     const CatalogueLanguage speaking(QStringLiteral("ar"));
-    EXPECT_EQ(services::backup::reads::size_text(22333440), QString::fromUtf8("21\u00A0810 \u0643.\u0628"));
-    EXPECT_EQ(services::backup::reads::size_text(0), QString::fromUtf8("0 \u0643.\u0628"));
+    const QString unit = QString::fromUtf8(" \u0643.\u0628");
+    EXPECT_EQ(services::backup::reads::size_text(22333440),
+              QChar(0x202A) + QStringLiteral("21 810") + QChar(0x202C) + unit);
+    EXPECT_EQ(services::backup::reads::size_text(0),
+              QChar(0x202A) + QStringLiteral("0") + QChar(0x202C) + unit);
     EXPECT_FALSE(i18n::tr("settings.backup_hours_suffix").contains(u'h'));
 }
 

@@ -220,9 +220,10 @@ TEST(ToolkitQtPrompts, TheFileDialogsListWritesSizesTypesAndDatesInTheUsersLangu
     for (const char* lang : {"fr", "ar"}) {
         SCOPED_TRACE(lang);
         const darsova::testing::CatalogueLanguage speaking(QString::fromLatin1(lang));
-        EXPECT_EQ(ui::components::file_size_text(file),
-                  QStringLiteral("2") + (i18n::is_rtl() ? QChar(0x00A0) : QChar(u' ')) +
-                      QStringLiteral("048 ") + i18n::tr("settings.backup_size_unit"));
+        const QString size = ui::components::file_size_text(file);
+        EXPECT_TRUE(size.contains(QStringLiteral("2 048"))) << size.toStdString();
+        EXPECT_TRUE(size.endsWith(u' ' + i18n::tr("settings.backup_size_unit"))) << size.toStdString();
+        EXPECT_EQ(size.startsWith(QChar(0x202A)), i18n::is_rtl()) << "kept in one piece in Arabic";
         EXPECT_EQ(ui::components::file_type_text(file), i18n::tr("files.type_zip"));
         EXPECT_EQ(ui::components::file_type_text(QFileInfo(dir.path())), i18n::tr("files.type_folder"));
         EXPECT_EQ(ui::components::file_date_text(file), ui::components::fmt_datetime(file.lastModified()));

@@ -4,6 +4,7 @@
 
 #include "darsova/foundation/date_text.h"
 #include "darsova/foundation/errors.h"
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/backup/backups.h"
 #include "darsova/services/settings/settings.h"
@@ -31,11 +32,10 @@ QString size_text(std::int64_t bytes) {
     const std::int64_t rest = bytes % 1024;
     if (rest > 512 || (rest == 512 && kib % 2 == 1)) ++kib;
     QString digits = QString::number(kib);
-    // In Arabic the groups are held by no-break spaces, which keep a number in one piece in a
-    // right-to-left line (an ordinary space there reverses the groups), and the unit is Arabic.
-    const QChar between = i18n::is_rtl() ? QChar(0x00A0) : QLatin1Char(' ');
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, between);
-    return digits + u' ' + i18n::tr("settings.backup_size_unit");
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(' '));
+    // In Arabic the unit is Arabic and the number is kept left to right as one piece: in a
+    // right-to-left line its groups would otherwise read in reverse ("810 21").
+    return i18n::ltr(digits) + u' ' + i18n::tr("settings.backup_size_unit");
 }
 
 BackupSettings backup_settings(db::Session& s) {
