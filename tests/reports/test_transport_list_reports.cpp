@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -406,8 +407,11 @@ TEST_F(TransportListTest, DocumentsReadBackInFrenchAndArabicWithOneRecordEach) {
     EXPECT_TRUE(joined.contains(QStringLiteral("\u0627")));  // Arabic letters
     const auto row = std::find_if(ar.begin(), ar.end(), [](const QString& l) { return l.contains("T-01"); });
     ASSERT_NE(row, ar.end());
-    EXPECT_TRUE(row->startsWith("18 1 V-7")) << row->toStdString();
-    EXPECT_TRUE(row->endsWith("T-01")) << row->toStdString();
+    // The reader marks the directions of a page headed in Arabic (the unnamed centre's Arabic
+    // name): the order of the cells is read without its marks.
+    const QString cells = QString(*row).remove(QRegularExpression(QStringLiteral("[\u202A-\u202E]")));
+    EXPECT_TRUE(cells.startsWith("18 1 V-7")) << row->toStdString();
+    EXPECT_TRUE(cells.endsWith("T-01")) << row->toStdString();
     const QStringList ar_adv = testing::pdf_lines(print(tlr::driver_advances_pdf, all, "a_ar.pdf"));
     EXPECT_TRUE(
         ar_adv.contains(QStringLiteral("Motif 7 350,00 DH 50,00 DH 400,00 DH 07/01/2025 Amrani Said")));
