@@ -37,7 +37,9 @@ declared="$(dpkg-deb -f "$deb" Installed-Size)"
 actual="$(du -sk --apparent-size "$scratch" | cut -f1)"
 [ $((declared * 100)) -ge $((actual * 95)) ] && [ $((declared * 100)) -le $((actual * 105)) ] ||
   fail "declares Installed-Size: $declared KiB where its files take $actual KiB"
-lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors (above)"
+# lintian keeps a cache file in the temporary folder that it does not always remove: the scratch one.
+mkdir -p "$scratch/lintian"
+TMPDIR="$scratch/lintian" lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors (above)"
 
 report="$scratch/selftest-report.json"
 # The self-test keeps its throw-away data folder in the temporary folder: here, the scratch root's.
