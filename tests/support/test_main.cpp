@@ -42,6 +42,15 @@ void live_in(const QString& root) {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Qt's registration of an application font (the documents' two faces, once a process)
+// leaves blocks in fontconfig that nothing frees or points to any more: fontconfig's and Qt's, not
+// the program's to mend. LeakSanitizer reads this list in every test binary, however it is run.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 int main(int argc, char** argv) {
     g_printer = qInstallMessageHandler(print_warnings_and_above);
     // In the temporary folder, removed when the tests end.
