@@ -157,19 +157,37 @@ void excel(const QString& folder) {
 }
 
 // The process's Qt application, made when there is none with the program's name alone as its
-// command line (the self-test's own arguments are not Qt's). It lives on with the process, which
-// ends right after the report.
+// command line (the self-test's own arguments are not Qt's) but for the off-screen platform put
+// behind the one the caller chose: where that one cannot start (xcb with no display), Qt would end
+// the process before any report; the documents' steps then still run, and the window's step says
+// that no display could be opened. The environment keeps the caller's choice unchanged. It lives
+// on with the process, which ends right after the report.
 QApplication& application() {
     static int argc = 1;
     static char name[] = "darsova";
-    static char* argv[] = {name, nullptr};
+    static char option[] = "-platform";
+    static QByteArray platforms;
+    static char* argv[] = {name, nullptr, nullptr, nullptr};
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+    platforms = qgetenv("QT_QPA_PLATFORM") + ";offscreen";
+    argv[1] = option;
+    argv[2] = platforms.data();
+    argc = 3;
     const ui::DisplayGuard display;
     return *new QApplication(argc, argv);
 }
 
+// Whether the application runs on a platform the caller chose (QT_QPA_PLATFORM, a list of names
+// with their options), not on the off-screen one put behind them.
+bool on_chosen_platform() {
+    for (const QString& entry : qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts))
+        if (entry.section(u':', 0, 0) == QGuiApplication::platformName()) return true;
+    return false;
+}
+
 void interface_modules(const Shared& shared) {
     QApplication& app = application();
+    if (!on_chosen_platform()) throw CheckFailed(ui::no_display_message(QStringLiteral("fr")).toStdString());
     ui::theme::apply_theme(app);
     // An icon made from a missing file is not null: only drawing it shows it could be read.
     if (ui::app::app_icon().pixmap(QSize(32, 32)).isNull()) throw CheckFailed("icône introuvable");

@@ -14,8 +14,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <map>
 
 #include "darsova/config.h"
+#include "darsova/ui/display_guard.h"
 
 namespace darsova::testing {
 namespace {
@@ -51,10 +53,18 @@ class Installation {
     // Runs the self-test with a data folder of its own set beforehand; the exit code. The system's
     // data folders are an empty one, so that the copy's own fonts are the only ones it can find.
     // The throw-away folder that the self-test keeps for whoever looks into it is made in this
-    // copy's temporary folder, removed with it.
-    int run(const QString& report, const QString& data_dir, const QStringList& more = {}) const {
+    // copy's temporary folder, removed with it. `variables` are set over the process's own (an
+    // empty value removes the variable).
+    int run(const QString& report, const QString& data_dir, const QStringList& more = {},
+            const std::map<QString, QString>& variables = {}) const {
         QProcess p;
         auto env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : variables) {
+            if (value.isEmpty())
+                env.remove(name);
+            else
+                env.insert(name, value);
+        }
         env.insert("DARSOVA_DATA_DIR", data_dir);
         env.insert("XDG_DATA_DIRS", QDir(dir_.path()).filePath("no_share"));
         const QString tmp = QDir(dir_.path()).filePath("tmp");
@@ -132,6 +142,35 @@ TEST(SelfTest, AMissingPartFailsItsOwnStepAndTheRun) {
         }
         EXPECT_TRUE(text.contains("\\n")) << "line breaks inside a result are escaped";
         EXPECT_FALSE(text.contains("\\u00")) << "non-ASCII letters are written as themselves";
+    }
+}
+
+// A platform that cannot start (xcb with no display named, or one that refuses the connection):
+// Qt would end the process before any report; the window's step fails saying so, the documents'
+// steps run on the off-screen platform, and the report is written.
+TEST(SelfTest, APlatformThatCannotStartFailsTheWindowStepAndTheReportIsWritten) {
+    const QString refused = ":" + QString::number(60000 + QCoreApplication::applicationPid() % 5000);
+    for (const QString& display : {QString(), refused}) {
+        const Installation inst;
+        const QTemporaryDir data;
+        const QString report = QDir(inst.path()).filePath("r.json");
+        EXPECT_EQ(inst.run(report, data.path(), {},
+                           {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}}),
+                  1)
+            << display.toStdString();
+        const QJsonObject doc = QJsonDocument::fromJson(read_all(report)).object();
+        EXPECT_FALSE(doc.value("ok").toBool(true)) << display.toStdString();
+        const QJsonObject steps = doc.value("etapes").toObject();
+        EXPECT_EQ(steps.keys().size(), kSteps.size()) << display.toStdString();
+        for (const QString& step : kSteps) {
+            const QString result = steps.value(step).toString();
+            if (step == "interface_17_modules")
+                EXPECT_TRUE(result.startsWith("ECHEC : " + ui::no_display_message("fr") + "\n"))
+                    << qPrintable(result);
+            else
+                EXPECT_EQ(result, "OK")
+                    << display.toStdString() << " " << qPrintable(step) << ": " << qPrintable(result);
+        }
     }
 }
 
