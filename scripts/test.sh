@@ -5,8 +5,9 @@
 # the scripts used comes from a package deps.sh installs, then the tests that need no widgets (the
 # documents' among them, on the off-screen platform) again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in a build without the widgets. Warnings are errors in both builds.
-# Each stage prints its wall time ("test.sh: <stage>: <seconds> s"; scripts/measure-build.sh
-# record keeps them). It takes the cores nproc gives (taskset or OMP_NUM_THREADS narrow them).
+# Each stage prints its wall time ("test.sh: <stage>: <seconds> s"; the record step of
+# measure-build.sh keeps them). It takes the cores nproc gives (taskset or OMP_NUM_THREADS narrow
+# them).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 stage_start=$SECONDS
