@@ -70,6 +70,19 @@ bool DocumentsPageTest::choose(ui::documents::DocumentsPage& page, const QString
     return page.chosen() != nullptr;
 }
 
+QString DocumentsPageTest::print_pdf(ui::documents::DocumentsPage& page, const ui::documents::Doc& d,
+                                     const QString& stem) {
+    EXPECT_TRUE(choose(page, QString::fromLatin1(d.key)));
+    prompts.answer_file(stem);
+    documents_view(page).btn_pdf->click();
+    ui::components::wait_for_background();
+    using ui::components::PromptKind;
+    EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0)
+        << prompts.texts(PromptKind::Warn).join(" | ").toStdString()
+        << prompts.texts(PromptKind::Critical).join(" | ").toStdString();
+    return stem + QStringLiteral(".pdf");
+}
+
 long long DocumentsPageTest::count_where(const std::string& sql) {
     return read([&](db::Session& s) { return *s.scalar<long long>(sql); });
 }

@@ -31,6 +31,9 @@ class DocumentsPageTest : public billing::MoneyTest {
         return count_where(std::string("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE action = '") + action + "'");
     }
     QString path(const QString& name) const { return out_.filePath(name); }
+    // Writes the document through the page's PDF button to `stem`.pdf, with no warning shown;
+    // the file's path.
+    QString print_pdf(ui::documents::DocumentsPage& page, const ui::documents::Doc& d, const QString& stem);
 
     std::optional<clock::FixedClock> at_;
     ui::components::ScriptedPrompts prompts;

@@ -58,16 +58,9 @@ TEST_F(DocumentsPageTest, EveryOfferedDocumentIsWrittenAndJournalledOnceInBothLa
             ASSERT_NE(item, nullptr);
             ASSERT_NE(d.pdf, nullptr);
             EXPECT_TRUE(item->flags() & Qt::ItemIsEnabled);
-            ASSERT_TRUE(choose(page, key));
             const QString stem = path(QStringLiteral("%1_%2").arg(key, QLatin1String(lang)));
             const long long before = records("IMPRESSION");
-            prompts.answer_file(stem);
-            documents_view(page).btn_pdf->click();
-            ui::components::wait_for_background();
-            EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0)
-                << prompts.texts(PromptKind::Warn).join(" | ").toStdString()
-                << prompts.texts(PromptKind::Critical).join(" | ").toStdString();
-            const QString file = stem + QStringLiteral(".pdf");
+            const QString file = print_pdf(page, d, stem);
             EXPECT_EQ(head(file, 4), QByteArray("%PDF"));
             EXPECT_EQ(records("IMPRESSION"), before + 1);
             EXPECT_EQ(prompts.texts(PromptKind::OpenUrl).value(prompts.count(PromptKind::OpenUrl) - 1),

@@ -12,6 +12,7 @@
 
 #include "darsova/foundation/disk_full.h"
 #include "darsova/foundation/durable_write.h"
+#include "darsova/reports/pdf_text_maps.h"
 
 namespace darsova::reports {
 
@@ -20,7 +21,7 @@ constexpr qsizetype PIECE = 1 << 16;
 }  // namespace
 
 DocumentFile::DocumentFile(const QString& path) : path_(path) {
-    fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         fail(errno);
         report();
@@ -77,9 +78,36 @@ qint64 DocumentFile::size() const {
     return end_;
 }
 
+bool DocumentFile::read_back(QByteArray& bytes, qint64 from) {
+    for (qint64 at = 0; at < bytes.size();) {
+        const ssize_t n = ::pread(fd_, bytes.data() + at, static_cast<size_t>(bytes.size() - at),
+                                  static_cast<off_t>(from + at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += n;
+    }
+    return true;
+}
+
+void DocumentFile::complete_text() {
+    QByteArray head(5, '\0');
+    if (end_ < head.size() || !read_back(head, 0) || head != "%PDF-") return;
+    QByteArray pdf(end_, Qt::Uninitialized);
+    if (!read_back(pdf, 0)) return;  // left as the writer made it: it prints all the same
+    const QByteArray update = text_map_update(pdf);
+    if (update.isEmpty()) return;
+    if (::lseek(fd_, static_cast<off_t>(end_), SEEK_SET) < 0 ||
+        !write_all(fd_, update.constData(), update.size())) {
+        fail(errno);
+        return;
+    }
+    end_ += update.size();
+}
+
 void DocumentFile::finish() {
+    if (error_ == 0 && drain()) complete_text();
     // On the disk once written: a document the program says is there survives a power cut.
-    if (error_ == 0 && drain() && ::fdatasync(fd_) != 0) fail(errno);
+    if (error_ == 0 && ::fdatasync(fd_) != 0) fail(errno);
     QIODevice::close();
     if (::close(fd_) != 0) fail(errno);
     fd_ = -1;

@@ -3,7 +3,8 @@
 // encoders) carry on past a write that failed, and a QFile reports a write cut short by a full
 // disk without the system's reason, so this device writes to a descriptor of its own, keeps the
 // first failure with its error number, and finish() reports it: a full disk as DiskFull naming
-// the file's folder, so that a document cut short is never taken for written.
+// the file's folder, so that a document cut short is never taken for written. A PDF document is
+// completed there once written: its fonts' maps from glyphs to text (pdf_text_maps.h).
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -19,8 +20,9 @@ class DocumentFile : public QIODevice {
     DocumentFile(const DocumentFile&) = delete;
     DocumentFile& operator=(const DocumentFile&) = delete;
 
-    // Every byte on the disk and the file closed; throws as the constructor does when any
-    // write failed. The file is left where it is either way: its caller removes what it staged.
+    // Every byte on the disk, a PDF's text maps completed first, and the file closed; throws as the
+    // constructor does when any write failed. The file is left where it is either way: its caller
+    // removes what it staged.
     void finish();
 
     bool seek(qint64 pos) override;
@@ -32,6 +34,8 @@ class DocumentFile : public QIODevice {
 
   private:
     bool drain();
+    bool read_back(QByteArray& bytes, qint64 from);
+    void complete_text();
     void fail(int error_number);
     [[noreturn]] void report() const;
 

@@ -21,11 +21,18 @@ struct Registered {
     QString regular_family;
     QString bold_family;
     bool bold_face = false;  // false when the bold name stands for the regular file again
+    QStringList files;
 };
 
 Registered& registered() {
     static Registered r;
     return r;
+}
+
+// Documents are also built off the window's thread: one registration, whoever comes first.
+std::mutex& registration() {
+    static std::mutex m;
+    return m;
 }
 
 QString load_family(const QString& file) {
@@ -69,9 +76,7 @@ std::optional<FontFiles> choose_fonts(const std::vector<FontFiles>& candidates) 
 }
 
 void register_fonts() {
-    // Documents are also built off the window's thread: one registration, whoever comes first.
-    static std::mutex once;
-    const std::lock_guard lock(once);
+    const std::lock_guard lock(registration());
     Registered& r = registered();
     if (r.done) return;
     if (!QGuiApplication::instance())
@@ -83,7 +88,13 @@ void register_fonts() {
     const QString regular = load_family(files->regular);
     const bool separate = files->bold != files->regular;
     const QString bold = separate ? load_family(files->bold) : regular;
-    r = Registered{true, regular, bold, separate};
+    r = Registered{true, regular, bold, separate, {files->regular}};
+    if (separate) r.files.append(files->bold);
+}
+
+QStringList registered_font_files() {
+    const std::lock_guard lock(registration());
+    return registered().files;
 }
 
 QFont document_font(const QString& name, double size_pt) {

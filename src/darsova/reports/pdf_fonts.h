@@ -48,6 +48,9 @@ std::optional<FontFiles> choose_fonts(const std::vector<FontFiles>& candidates);
 // next call looks again.
 void register_fonts();
 
+// The files register_fonts() loaded (none before it or while no file is found).
+QStringList registered_font_files();
+
 // The font that a font name of the frame (FONT() or FONT_BOLD()) stands for, at a size in points.
 QFont document_font(const QString& name, double size_pt);
 
