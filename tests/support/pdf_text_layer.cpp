@@ -112,9 +112,17 @@ bool presentation_form(const QString& s) {
     });
 }
 
+// The words of a text, and the pieces of each word between its marks: pdftotext sets a mark
+// beside its word and may split the word where it stood.
+void add_words(const QString& text, std::set<QString>& words) {
+    static const QRegularExpression marks(QStringLiteral("[\u064B-\u065F\u0670]"));
+    for (const QString& w : arabic_words(text)) words.insert(w);
+    for (const QString& piece : QString(text).replace(marks, QStringLiteral(" ")).split(' '))
+        for (const QString& w : arabic_words(piece)) words.insert(w);
+}
+
 void add_json_words(const QJsonValue& v, std::set<QString>& words) {
-    if (v.isString())
-        for (const QString& w : arabic_words(v.toString())) words.insert(w);
+    if (v.isString()) add_words(v.toString(), words);
     if (v.isObject())
         for (const QJsonValue& child : v.toObject()) add_json_words(child, words);
 }
@@ -150,19 +158,17 @@ QStringList glyphs_without_text(const QString& pdf) {
 }
 
 QStringList arabic_words(const QString& text) {
-    static const QRegularExpression word(QStringLiteral("[\u0621-\u065F\u0670-\u06D3\u06FA-\u06FF]+"));
+    static const QRegularExpression marks(QStringLiteral("[\u0640\u064B-\u065F\u0670]"));  // and kashida
+    static const QRegularExpression word(QStringLiteral("[\u0621-\u064A\u0671-\u06D3\u06FA-\u06FF]+"));
     QStringList words;
-    for (auto it = word.globalMatch(text); it.hasNext();) {
-        QString w = it.next().captured();
-        words << w.remove(QChar(0x0640));  // a kashida drawn to fill a line is no letter
-    }
+    for (auto it = word.globalMatch(QString(text).remove(marks)); it.hasNext();) words << it.next().captured();
     return words;
 }
 
 std::set<QString> program_arabic_words(const QString& root) {
     std::set<QString> words;
     add_json_words(QJsonDocument::fromJson(read_text(root + "/resources/i18n/ar.json").toUtf8()).object(), words);
-    for (const QString& w : arabic_words(read_text(root + "/src/darsova/i18n/arabic_count.cpp"))) words.insert(w);
+    add_words(read_text(root + "/src/darsova/i18n/arabic_count.cpp"), words);
     return words;
 }
 

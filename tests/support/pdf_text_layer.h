@@ -14,11 +14,13 @@ namespace darsova::testing {
 // U+FE70..U+FEFF), as "<font> <glyph in hex>"; a failure of the test when qpdf cannot read it.
 QStringList glyphs_without_text(const QString& pdf);
 
-// The runs of Arabic letters (with their marks) in `text`, in order.
+// The runs of Arabic letters in `text`, in order, without their marks (harakat, shadda: a
+// reader may set a mark beside its word, a search passes over them).
 QStringList arabic_words(const QString& text);
 
 // Every Arabic word of the texts the program prints itself: its Arabic catalogue and the forms of
-// its counted nouns, read from the source tree at `source_root`.
+// its counted nouns, read from the source tree at `source_root`, with the pieces of each word that
+// carries a mark (harakat, shadda) between its marks: pdftotext may split a word at its mark.
 std::set<QString> program_arabic_words(const QString& source_root);
 
 }  // namespace darsova::testing

@@ -85,9 +85,11 @@ TEST_F(DocumentsTextLayerTest, EveryDocumentReadsBackAsItsStoredTextsInBothLangu
                 EXPECT_TRUE(vocabulary.count(w)) << w.toStdString() << "\n" << text.toStdString();
             all += text;
         }
-        for (const Stored& stored : STORED)
-            if (stored.in_french || QLatin1String(lang) == QLatin1String("ar"))
+        for (const Stored& stored : STORED) {
+            if (stored.in_french || QLatin1String(lang) == QLatin1String("ar")) {
                 EXPECT_TRUE(all.contains(stored.text)) << lang << " " << stored.text.toStdString();
+            }
+        }
     }
 }
 

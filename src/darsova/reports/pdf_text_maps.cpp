@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
+#include "darsova/reports/pdf_drawn_advances.h"
 #include "darsova/reports/pdf_fonts.h"
 #include "darsova/reports/subset_letters.h"
 
@@ -226,6 +228,93 @@ QByteArray xref_entry(qsizetype offset) {
     return QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
 }
 
+
+// The array of a "/W" entry: where it starts ("[") and ends (past its "]"), or nothing.
+std::optional<std::pair<qsizetype, qsizetype>> widths_span(const QByteArray& dict) {
+    const qsizetype at = value_at(dict, "/W");
+    if (at < 0) return std::nullopt;
+    const qsizetype open = skip_spaces(dict, at);
+    if (open >= dict.size() || dict[open] != '[') return std::nullopt;
+    int depth = 0;
+    for (qsizetype i = open; i < dict.size(); ++i) {
+        if (dict[i] == '[') ++depth;
+        if (dict[i] == ']' && --depth == 0) return std::pair{open, i + 1};
+    }
+    return std::nullopt;
+}
+
+// Glyph to width from a CIDFont's "/W" array: "first [w ...]" and "first last w" groups.
+std::map<quint32, double> read_widths(const QByteArray& dict) {
+    std::map<quint32, double> widths;
+    const auto span = widths_span(dict);
+    if (!span) return widths;
+    const QList<QByteArray> t =
+        dict.mid(span->first + 1, span->second - span->first - 2).replace('[', " [ ").replace(']', " ] ").simplified().split(' ');
+    for (qsizetype i = 0; i < t.size();) {
+        const quint32 first = t[i].toUInt();
+        if (i + 1 < t.size() && t[i + 1] == "[") {
+            quint32 g = first;
+            for (i += 2; i < t.size() && t[i] != "]"; ++i) widths[g++] = t[i].toDouble();
+            ++i;
+        } else if (i + 2 < t.size()) {
+            for (quint32 g = first; g <= t[i + 1].toUInt(); ++g) widths[g] = t[i + 2].toDouble();
+            i += 3;
+        } else {
+            break;
+        }
+    }
+    return widths;
+}
+
+// The CIDFont object `number` with its widths widened to those drawn, or empty when none is.
+QByteArray widened(const Objects& o, int number, const std::map<quint32, double>& drawn) {
+    const QByteArray dict = dictionary(o, number);
+    const auto span = widths_span(dict);
+    if (!span || drawn.empty()) return {};
+    std::map<quint32, double> widths = read_widths(dict);
+    bool wider = false;
+    for (const auto& [glyph, advance] : drawn) {
+        auto w = widths.find(glyph);
+        // Half a unit of rounding is no gap; nor a glyph the font draws with no width at all.
+        if (w == widths.end() || w->second <= 0 || advance <= w->second + 0.5) continue;
+        w->second = std::ceil(advance);
+        wider = true;
+    }
+    if (!wider) return {};
+    QByteArray array = "[";
+    std::optional<quint32> next;
+    for (const auto& [glyph, width] : widths) {
+        if (next != glyph) array += (next ? "] " : "") + QByteArray::number(glyph) + " [";
+        array += QByteArray::number(width) + ' ';
+        next = glyph + 1;
+    }
+    array += "]]";
+    return dict.mid(0, span->first) + array + dict.mid(span->second) + "endobj\n";
+}
+
+// By Type0 font, its glyphs of no width (the marks set on letters).
+Marks marks_of(const Objects& o) {
+    Marks marks;
+    for (const auto& [number, offset] : o.offsets) {
+        const QByteArray dict = dictionary(o, number);
+        if (!dict.contains("/Type0")) continue;
+        for (const auto& [glyph, width] : read_widths(dictionary(o, reference(dict, "/DescendantFonts"))))
+            if (width <= 0) marks[number].insert(glyph);
+    }
+    return marks;
+}
+
+// The decoded content streams of the pages.
+std::vector<QByteArray> page_contents(const Objects& o) {
+    std::vector<QByteArray> contents;
+    for (const auto& [number, offset] : o.offsets) {
+        const QByteArray dict = dictionary(o, number);
+        if (name_value(dict, "/Type") != "Page") continue;
+        if (const auto data = stream_data(o, reference(dict, "/Contents"))) contents.push_back(*data);
+    }
+    return contents;
+}
+
 }  // namespace
 
 std::map<quint32, QString> read_text_map(const QByteArray& cmap) {
@@ -290,8 +379,14 @@ QByteArray text_map_update(const QByteArray& pdf, const FontSource& fonts) {
     const auto size = size_at < 0 ? std::nullopt : number_at(objects->trailer, size_at);
     if (root < 0 || !size) return {};
 
-    QByteArray body, xref = "xref\n0 1\n0000000000 65535 f \n";
+    QByteArray body;
+    std::map<int, qsizetype> placed;  // the new objects, by number
     const qsizetype base = pdf.size() + 1;  // the body starts after a line break of its own
+    const auto add = [&](int number, const QByteArray& object) {
+        placed[number] = base + body.size();
+        body += object;
+    };
+    std::optional<DrawnAdvances> drawn;
     for (const auto& [number, offset] : objects->offsets) {
         const QByteArray dict = dictionary(*objects, number);
         if (!dict.contains("/Type0")) continue;
@@ -299,6 +394,10 @@ QByteArray text_map_update(const QByteArray& pdf, const FontSource& fonts) {
         const SubsetLetters* source = font ? fonts(QString::fromLatin1(font->base_font)) : nullptr;
         const auto old_map = source ? stream_data(*objects, font->map) : std::nullopt;
         if (!old_map) continue;
+        const int descendant = reference(dict, "/DescendantFonts");
+        if (!drawn) drawn = right_to_left_advances(page_contents(*objects), marks_of(*objects));
+        if (const QByteArray wider = widened(*objects, descendant, (*drawn)[number]); !wider.isEmpty())
+            add(descendant, wider);
         std::map<quint32, QString> values = read_text_map(*old_map);
         std::vector<quint32> missing;
         for (quint32 g = 1; g < glyph_count(font->file); ++g) {
@@ -315,11 +414,12 @@ QByteArray text_map_update(const QByteArray& pdf, const FontSource& fonts) {
         }
         if (!learnt) continue;
         const QByteArray map = write_text_map(values);
-        xref += QByteArray::number(font->map) + " 1\n" + xref_entry(base + body.size());
-        body += QByteArray::number(font->map) + " 0 obj\n<< /Length " + QByteArray::number(map.size()) +
-                " >>\nstream\n" + map + "endstream\nendobj\n";
+        add(font->map, QByteArray::number(font->map) + " 0 obj\n<< /Length " + QByteArray::number(map.size()) +
+                           " >>\nstream\n" + map + "endstream\nendobj\n");
     }
     if (body.isEmpty()) return {};
+    QByteArray xref = "xref\n0 1\n0000000000 65535 f \n";
+    for (const auto& [number, at] : placed) xref += QByteArray::number(number) + " 1\n" + xref_entry(at);
     QByteArray trailer = "trailer\n<< /Size " + QByteArray::number(size->first) + " /Root " +
                          QByteArray::number(root) + " 0 R";
     if (info >= 0) trailer += " /Info " + QByteArray::number(info) + " 0 R";
