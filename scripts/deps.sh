@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-pdf-dev libgl-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev libxlsxwriter-dev libzip-dev libicu-dev
-  qt6-translations-l10n fonts-hosny-amiri libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
+  qt6-translations-l10n fonts-hosny-amiri libgtest-dev libgmock-dev libbenchmark-dev poppler-utils qpdf
   clang-format-14 dpkg-dev file desktop-file-utils lintian)
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}"

@@ -42,7 +42,9 @@ void expect_in_order(const QString& text, const QStringList& parts) {
 QString pdf_text(const QString& pdf, bool layout) {
     QStringList args = {"-enc", "UTF-8"};
     if (layout) args << "-layout";
-    return QString::fromUtf8(run_tool("pdftotext", args << pdf << "-"));
+    // pdftotext wraps each run of a right-to-left line in direction marks: the text is what is left.
+    static const QRegularExpression marks(QStringLiteral("[\u200E\u200F\u202A-\u202E]"));
+    return QString::fromUtf8(run_tool("pdftotext", args << pdf << "-")).remove(marks);
 }
 
 QStringList pdf_lines(const QString& pdf) {

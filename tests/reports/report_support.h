@@ -21,7 +21,8 @@ void ensure_gui();
 // it cannot run or exits with an error.
 QByteArray run_tool(const QString& program, const QStringList& args);
 
-// pdftotext of the whole document (UTF-8, page breaks as form feeds).
+// pdftotext of the whole document (UTF-8, page breaks as form feeds), without the direction marks
+// it wraps right-to-left runs in.
 QString pdf_text(const QString& pdf, bool layout = false);
 // The lines of pdftotext -layout that hold something, each with its runs of spaces collapsed.
 QStringList pdf_lines(const QString& pdf);

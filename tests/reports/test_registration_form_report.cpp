@@ -87,11 +87,12 @@ TEST_F(RegistrationFormTest, RegisteredStudentWithParentsGroupsTotalAndFee) {
         std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains("550,00"); });
     ASSERT_NE(total, lines.end());
     EXPECT_TRUE(bare(*total).startsWith("550,00 DH")) << total->toStdString();
-    // The fee after its label: amount and symbol together, in that order, on the left.
+    // The fee after its label (the Arabic now read first, as written): amount and symbol together,
+    // in that order.
     const auto fee =
         std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains("200,00"); });
     ASSERT_NE(fee, lines.end());
-    EXPECT_TRUE(bare(*fee).startsWith("200,00 DH :")) << fee->toStdString();
+    EXPECT_EQ(bare(*fee), QStringLiteral("واجب التسجيل 200,00 DH :")) << fee->toStdString();
 }
 
 TEST_F(RegistrationFormTest, WhichEnrolmentsCount) {

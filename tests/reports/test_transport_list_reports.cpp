@@ -398,8 +398,8 @@ TEST_F(TransportListTest, DocumentsReadBackInFrenchAndArabicWithOneRecordEach) {
     });
     EXPECT_EQ(details, QStringLiteral("{\"document\": \"etat_avances\"}"));
 
-    // In Arabic the columns run from the right: the code ends the line, the capacity starts it,
-    // and the amount of the total box comes before its label.
+    // In Arabic the columns run from the right: the code ends the line, the status starts it before
+    // the capacity, and the amount of the total box comes before its label.
     i18n::set_language("ar");
     const QStringList ar = testing::pdf_lines(print(tlr::transport_groups_pdf, all, "g_ar.pdf"));
     const QString joined = ar.join('\n');
@@ -407,18 +407,15 @@ TEST_F(TransportListTest, DocumentsReadBackInFrenchAndArabicWithOneRecordEach) {
     EXPECT_TRUE(joined.contains(QStringLiteral("\u0627")));  // Arabic letters
     const auto row = std::find_if(ar.begin(), ar.end(), [](const QString& l) { return l.contains("T-01"); });
     ASSERT_NE(row, ar.end());
-    // The reader marks the directions of a page headed in Arabic (the unnamed centre's Arabic
-    // name): the order of the cells is read without its marks.
-    const QString cells = QString(*row).remove(QRegularExpression(QStringLiteral("[\u202A-\u202E]")));
-    EXPECT_TRUE(cells.startsWith("18 1 V-7")) << row->toStdString();
-    EXPECT_TRUE(cells.endsWith("T-01")) << row->toStdString();
+    EXPECT_TRUE(row->startsWith(QStringLiteral("نشط 18 1 V-7"))) << row->toStdString();
+    EXPECT_TRUE(row->endsWith("T-01")) << row->toStdString();
     const QStringList ar_adv = testing::pdf_lines(print(tlr::driver_advances_pdf, all, "a_ar.pdf"));
     EXPECT_TRUE(
         ar_adv.contains(QStringLiteral("Motif 7 350,00 DH 50,00 DH 400,00 DH 07/01/2025 Amrani Said")));
     const auto total =
         std::find_if(ar_adv.begin(), ar_adv.end(), [](const QString& l) { return l.contains("500,00"); });
     ASSERT_NE(total, ar_adv.end());
-    EXPECT_TRUE(total->startsWith("500,00 DH"));
+    EXPECT_EQ(*total, QStringLiteral("500,00 DH تسبيقات غير مخصومة"));
 }
 
 TEST_F(TransportListTest, EachDocumentRefusedWithoutItsPermission) {

@@ -164,13 +164,13 @@ TEST_F(TransportReportsTest, RoadSheetShowsEveryPassengerInBothLanguages) {
 
     struct Case {
         const char* lang;
-        QStringList identity;  // Latin texts (Amiri's Arabic does not read back as text)
+        QStringList identity;  // pdftotext turns the brackets closing a Latin run of an Arabic line
     };
     const std::vector<Case> cases = {
         {"fr",
          {"Circuit Nord", "Aller", "07:30", "Lundi, Mercredi, Vendredi", "Tazi Omar",
           "V-01 \u2014 1001-A-12 (8)"}},
-        {"ar", {"Circuit Nord", "07:30", "Tazi Omar", "V-01 \u2014 1001-A-12 (8)"}},
+        {"ar", {"Circuit Nord", "07:30", "Tazi Omar", "V-01 \u2014 1001-A-12", "ورقة الطريق", "الاثنين"}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.lang);

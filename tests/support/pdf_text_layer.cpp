@@ -112,13 +112,17 @@ bool presentation_form(const QString& s) {
     });
 }
 
-// The words of a text, and the pieces of each word between its marks: pdftotext sets a mark
-// beside its word and may split the word where it stood.
+// The words of a text, and the runs of pieces of each word between its marks: pdftotext sets a
+// mark beside its word and may split the word where it stood.
 void add_words(const QString& text, std::set<QString>& words) {
     static const QRegularExpression marks(QStringLiteral("[\u064B-\u065F\u0670]"));
     for (const QString& w : arabic_words(text)) words.insert(w);
-    for (const QString& piece : QString(text).replace(marks, QStringLiteral(" ")).split(' '))
-        for (const QString& w : arabic_words(piece)) words.insert(w);
+    for (const QString& marked : text.split(QRegularExpression(QStringLiteral("\\s+")))) {
+        const QStringList pieces = QString(marked).replace(marks, QStringLiteral(" ")).split(' ');
+        for (qsizetype from = 0; from < pieces.size(); ++from)
+            for (qsizetype to = from + 1; to <= pieces.size(); ++to)
+                for (const QString& w : arabic_words(pieces.mid(from, to - from).join(QString()))) words.insert(w);
+    }
 }
 
 void add_json_words(const QJsonValue& v, std::set<QString>& words) {
