@@ -22,9 +22,9 @@ QString read_text(const QString& path) {
 // Object number to its text, from qpdf's uncompressed layout ("N 0 obj" ... "endobj").
 std::map<int, QString> objects_of(const QString& qdf) {
     std::map<int, QString> objects;
-    static const QRegularExpression object(QStringLiteral(R"(^(\d+) 0 obj\n(.*?)^endobj)"),
-                                           QRegularExpression::MultilineOption |
-                                               QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression object(
+        QStringLiteral(R"(^(\d+) 0 obj\n(.*?)^endobj)"),
+        QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption);
     for (auto it = object.globalMatch(qdf); it.hasNext();) {
         const auto m = it.next();
         objects[m.captured(1).toInt()] = m.captured(2);
@@ -108,7 +108,8 @@ std::map<int, QString> unicode_map(const QString& cmap) {
 
 bool presentation_form(const QString& s) {
     return std::any_of(s.begin(), s.end(), [](QChar c) {
-        return (c.unicode() >= 0xFB50 && c.unicode() <= 0xFDFF) || (c.unicode() >= 0xFE70 && c.unicode() <= 0xFEFF);
+        return (c.unicode() >= 0xFB50 && c.unicode() <= 0xFDFF) ||
+               (c.unicode() >= 0xFE70 && c.unicode() <= 0xFEFF);
     });
 }
 
@@ -121,7 +122,8 @@ void add_words(const QString& text, std::set<QString>& words) {
         const QStringList pieces = QString(marked).replace(marks, QStringLiteral(" ")).split(' ');
         for (qsizetype from = 0; from < pieces.size(); ++from)
             for (qsizetype to = from + 1; to <= pieces.size(); ++to)
-                for (const QString& w : arabic_words(pieces.mid(from, to - from).join(QString()))) words.insert(w);
+                for (const QString& w : arabic_words(pieces.mid(from, to - from).join(QString())))
+                    words.insert(w);
     }
 }
 
@@ -137,9 +139,11 @@ QStringList glyphs_without_text(const QString& pdf) {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("qdf.pdf"));
     QProcess qpdf;
-    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), pdf, out});
+    qpdf.start(QStringLiteral("qpdf"),
+               {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), pdf, out});
     if (!qpdf.waitForFinished(60000) || qpdf.exitStatus() != QProcess::NormalExit || qpdf.exitCode() != 0) {
-        ADD_FAILURE() << "qpdf cannot read " << pdf.toStdString() << ": " << qpdf.readAllStandardError().toStdString();
+        ADD_FAILURE() << "qpdf cannot read " << pdf.toStdString() << ": "
+                      << qpdf.readAllStandardError().toStdString();
         return {QStringLiteral("unreadable")};
     }
     QFile f(out);
@@ -151,7 +155,8 @@ QStringList glyphs_without_text(const QString& pdf) {
     for (const auto& [n, dict] : objects) {
         if (!dict.contains(QLatin1String("/Subtype /Type0"))) continue;
         const QString name = base.match(dict).captured(1);
-        const std::map<int, QString> map = unicode_map(text_of(reference(dict, QStringLiteral("/ToUnicode"))));
+        const std::map<int, QString> map =
+            unicode_map(text_of(reference(dict, QStringLiteral("/ToUnicode"))));
         for (int g : widths_glyphs(text_of(reference(dict, QStringLiteral("/DescendantFonts"))))) {
             const auto v = map.find(g);
             if (g != 0 && (v == map.end() || v->second.isEmpty() || presentation_form(v->second)))
@@ -165,13 +170,15 @@ QStringList arabic_words(const QString& text) {
     static const QRegularExpression marks(QStringLiteral("[\u0640\u064B-\u065F\u0670]"));  // and kashida
     static const QRegularExpression word(QStringLiteral("[\u0621-\u064A\u0671-\u06D3\u06FA-\u06FF]+"));
     QStringList words;
-    for (auto it = word.globalMatch(QString(text).remove(marks)); it.hasNext();) words << it.next().captured();
+    for (auto it = word.globalMatch(QString(text).remove(marks)); it.hasNext();)
+        words << it.next().captured();
     return words;
 }
 
 std::set<QString> program_arabic_words(const QString& root) {
     std::set<QString> words;
-    add_json_words(QJsonDocument::fromJson(read_text(root + "/resources/i18n/ar.json").toUtf8()).object(), words);
+    add_json_words(QJsonDocument::fromJson(read_text(root + "/resources/i18n/ar.json").toUtf8()).object(),
+                   words);
     add_words(read_text(root + "/src/darsova/i18n/arabic_count.cpp"), words);
     return words;
 }

@@ -24,7 +24,8 @@ using ui::documents::DocumentsPage;
 
 QString pdftotext(const QString& file) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -55,8 +56,10 @@ class DocumentsTextLayerTest : public DocumentsPageTest {
                    QStringLiteral("سارة"), eleve);
             s.exec("UPDATE MATIERES SET libelle_ar = ? WHERE id = ?", QStringLiteral("الرياضيات"), math);
             s.exec("UPDATE NIVEAUX SET libelle_ar = ? WHERE id = ?", QStringLiteral("الأولى إعدادي"), niveau);
-            s.exec("UPDATE ENSEIGNANTS SET nom = ?, prenom = ?", QStringLiteral("بناني"), QStringLiteral("بلال"));
-            s.exec("UPDATE CHAUFFEURS SET nom = ?, prenom = ?", QStringLiteral("التازي"), QStringLiteral("عمر"));
+            s.exec("UPDATE ENSEIGNANTS SET nom = ?, prenom = ?", QStringLiteral("بناني"),
+                   QStringLiteral("بلال"));
+            s.exec("UPDATE CHAUFFEURS SET nom = ?, prenom = ?", QStringLiteral("التازي"),
+                   QStringLiteral("عمر"));
             s.exec("UPDATE PERSONNEL_SALARIE SET nom = ?, prenom = ?", QStringLiteral("العلمي"),
                    QStringLiteral("نادية"));
             services::settings::save_centre_info(s, actor_with(every_permission()),
@@ -76,8 +79,8 @@ TEST_F(DocumentsTextLayerTest, EveryDocumentReadsBackAsItsStoredTextsInBothLangu
         QString all;
         for (const Doc& d : docs()) {
             SCOPED_TRACE(std::string(lang) + " " + d.key);
-            const QString file =
-                print_pdf(page, d, path(QStringLiteral("%1_%2").arg(QLatin1String(d.key), QLatin1String(lang))));
+            const QString file = print_pdf(
+                page, d, path(QStringLiteral("%1_%2").arg(QLatin1String(d.key), QLatin1String(lang))));
             EXPECT_EQ(glyphs_without_text(file), QStringList());
             const QString text = pdftotext(file);
             EXPECT_TRUE(text.contains(STORED.front().text)) << text.toStdString();

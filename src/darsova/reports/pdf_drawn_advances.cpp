@@ -39,8 +39,8 @@ DrawnAdvances right_to_left_advances(const std::vector<QByteArray>& contents, co
         const char* const end = p + content.size();
         std::vector<double> numbers;  // the operands before the operator, when numbers
         QByteArray name;              // the last name operand
-        quint32 glyph = 0;   // the glyph of a hex string of one glyph
-        bool one = false;    // whether the last string was one
+        quint32 glyph = 0;            // the glyph of a hex string of one glyph
+        bool one = false;             // whether the last string was one
         Text t;
         while (p < end) {
             const char c = *p;

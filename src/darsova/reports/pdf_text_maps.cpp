@@ -60,7 +60,8 @@ std::optional<Objects> read_objects(const QByteArray& pdf) {
         at = skip_spaces(pdf, count->second);
         for (qint64 i = 0; i < count->first; ++i, at += 20) {
             if (at + 18 > start) return std::nullopt;
-            if (pdf[at + 17] == 'n') o.offsets[static_cast<int>(first->first + i)] = pdf.mid(at, 10).toLongLong();
+            if (pdf[at + 17] == 'n')
+                o.offsets[static_cast<int>(first->first + i)] = pdf.mid(at, 10).toLongLong();
         }
     }
     at = skip_spaces(pdf, at);
@@ -146,7 +147,9 @@ std::optional<QByteArray> stream_data(const Objects& o, int number) {
 
 quint32 glyph_count(const QByteArray& font) {
     const auto u16 = [&](qsizetype at) -> quint32 {
-        return at + 2 > font.size() ? 0 : (static_cast<quint8>(font[at]) << 8) | static_cast<quint8>(font[at + 1]);
+        return at + 2 > font.size()
+                   ? 0
+                   : (static_cast<quint8>(font[at]) << 8) | static_cast<quint8>(font[at + 1]);
     };
     for (quint32 i = 0; i < u16(4); ++i) {
         const qsizetype record = 12 + 16 * static_cast<qsizetype>(i);
@@ -186,7 +189,8 @@ std::vector<QByteArray> tokens(const QByteArray& text) {
         } else {
             const qsizetype from = at;
             ++at;  // a "<<" or ">>" is a word of its own
-            while (at < text.size() && !is_space(text[at]) && text[at] != '<' && text[at] != '[' && text[at] != ']')
+            while (at < text.size() && !is_space(text[at]) && text[at] != '<' && text[at] != '[' &&
+                   text[at] != ']')
                 ++at;
             out.push_back(text.mid(from, at - from));
         }
@@ -228,7 +232,6 @@ QByteArray xref_entry(qsizetype offset) {
     return QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
 }
 
-
 // The array of a "/W" entry: where it starts ("[") and ends (past its "]"), or nothing.
 std::optional<std::pair<qsizetype, qsizetype>> widths_span(const QByteArray& dict) {
     const qsizetype at = value_at(dict, "/W");
@@ -248,8 +251,11 @@ std::map<quint32, double> read_widths(const QByteArray& dict) {
     std::map<quint32, double> widths;
     const auto span = widths_span(dict);
     if (!span) return widths;
-    const QList<QByteArray> t =
-        dict.mid(span->first + 1, span->second - span->first - 2).replace('[', " [ ").replace(']', " ] ").simplified().split(' ');
+    const QList<QByteArray> t = dict.mid(span->first + 1, span->second - span->first - 2)
+                                    .replace('[', " [ ")
+                                    .replace(']', " ] ")
+                                    .simplified()
+                                    .split(' ');
     for (qsizetype i = 0; i < t.size();) {
         const quint32 first = t[i].toUInt();
         if (i + 1 < t.size() && t[i + 1] == "[") {
@@ -380,7 +386,7 @@ QByteArray text_map_update(const QByteArray& pdf, const FontSource& fonts) {
     if (root < 0 || !size) return {};
 
     QByteArray body;
-    std::map<int, qsizetype> placed;  // the new objects, by number
+    std::map<int, qsizetype> placed;        // the new objects, by number
     const qsizetype base = pdf.size() + 1;  // the body starts after a line break of its own
     const auto add = [&](int number, const QByteArray& object) {
         placed[number] = base + body.size();
@@ -402,7 +408,8 @@ QByteArray text_map_update(const QByteArray& pdf, const FontSource& fonts) {
         std::vector<quint32> missing;
         for (quint32 g = 1; g < glyph_count(font->file); ++g) {
             const auto v = values.find(g);
-            if (v == values.end() || v->second.isEmpty() || has_presentation_form(v->second)) missing.push_back(g);
+            if (v == values.end() || v->second.isEmpty() || has_presentation_form(v->second))
+                missing.push_back(g);
         }
         if (missing.empty()) continue;
         const std::vector<QString> letters = source->letters_of(font->file, missing);
@@ -414,8 +421,8 @@ QByteArray text_map_update(const QByteArray& pdf, const FontSource& fonts) {
         }
         if (!learnt) continue;
         const QByteArray map = write_text_map(values);
-        add(font->map, QByteArray::number(font->map) + " 0 obj\n<< /Length " + QByteArray::number(map.size()) +
-                           " >>\nstream\n" + map + "endstream\nendobj\n");
+        add(font->map, QByteArray::number(font->map) + " 0 obj\n<< /Length " +
+                           QByteArray::number(map.size()) + " >>\nstream\n" + map + "endstream\nendobj\n");
     }
     if (body.isEmpty()) return {};
     QByteArray xref = "xref\n0 1\n0000000000 65535 f \n";
@@ -424,7 +431,8 @@ QByteArray text_map_update(const QByteArray& pdf, const FontSource& fonts) {
                          QByteArray::number(root) + " 0 R";
     if (info >= 0) trailer += " /Info " + QByteArray::number(info) + " 0 R";
     trailer += " /Prev " + QByteArray::number(objects->xref) + " >>\n";
-    return "\n" + body + xref + trailer + "startxref\n" + QByteArray::number(base + body.size()) + "\n%%EOF\n";
+    return "\n" + body + xref + trailer + "startxref\n" + QByteArray::number(base + body.size()) +
+           "\n%%EOF\n";
 }
 
 QByteArray text_map_update(const QByteArray& pdf) {

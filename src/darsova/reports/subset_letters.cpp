@@ -65,14 +65,17 @@ QString postscript_name(const QByteArray& font_file) {
         if (platform == 1) return QString::fromLatin1(bytes);
         if (platform != 3 && platform != 0) continue;
         QString s;
-        for (qsizetype k = 0; k + 1 < bytes.size(); k += 2) s.append(QChar(static_cast<char16_t>(u16(bytes, k))));
+        for (qsizetype k = 0; k + 1 < bytes.size(); k += 2)
+            s.append(QChar(static_cast<char16_t>(u16(bytes, k))));
         return s;
     }
     return {};
 }
 
 SubsetLetters::SubsetLetters(QByteArray font_file)
-    : font_file_(std::move(font_file)), letters_(font_file_), postscript_name_(reports::postscript_name(font_file_)) {
+    : font_file_(std::move(font_file)),
+      letters_(font_file_),
+      postscript_name_(reports::postscript_name(font_file_)) {
     const QRawFont font = at_subset_size(font_file_);
     QList<quint32> glyphs;
     for (quint32 g = 1; g < letters_.glyph_count(); ++g)
