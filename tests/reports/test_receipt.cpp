@@ -18,6 +18,7 @@
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/settings/settings.h"
 #include "report_support.h"
+#include "support/pdf_text_layer.h"
 #include "services/test_billing_fixture.h"
 
 namespace darsova {
@@ -117,6 +118,46 @@ TEST_F(ReceiptTest, ReadsBackInBothLanguages) {
         EXPECT_EQ(testing::pdf_pages(dir_.filePath(name)), 1);
     }
     EXPECT_EQ(printed(p.id), 2) << "each print is journalled";
+}
+
+// Arabic names, subject, label and centre read back whole from the receipt, in Arabic and in
+// French: no glyph of the receipt without its letters in the fonts' maps, every Arabic word one
+// the program or the database holds.
+TEST_F(ReceiptTest, ArabicTextsReadBackWordForWordInBothLanguages) {
+    write([&](db::Session& s) {
+        s.exec("UPDATE ELEVES SET nom = ?, prenom = ? WHERE id = ?", u8("العلوي"), u8("سارة"), sara);
+        s.exec("UPDATE MATIERES SET libelle_ar = ? WHERE id = ?", u8("الرياضيات"), math);
+        services::settings::save_centre_info(s, actor_with({"parametres.gerer"}),
+                                             {{QStringLiteral("nom"), u8("مركز النجاح للدعم")}});
+    });
+    enrol(sara, {math_a});
+    const Id trip = due(sara, "2025-02", "150.00", "EXCEPTIONNEL", u8("رحلة إلى المتحف"));
+    auto o = by_student(sara);
+    o.allocations = plan_of({{trip, "150.00"}});
+    const auto p = pay("150.00", o);
+    std::set<QString> vocabulary = testing::program_arabic_words(QStringLiteral(DARSOVA_SOURCE_DIR));
+    for (const char* stored : {"العلوي سارة", "الرياضيات", "رحلة إلى المتحف", "مركز النجاح للدعم"})
+        for (const QString& w : testing::arabic_words(u8(stored))) vocabulary.insert(w);
+    struct Case {
+        const char* lang;
+        QStringList in_order;
+    };
+    const std::vector<Case> cases = {
+        {"fr", {u8("مركز النجاح للدعم"), u8("Reçu de paiement N° ") + p.numero_recu, u8("العلوي سارة"),
+                u8("رحلة إلى المتحف"), "150,00 DH"}},
+        {"ar", {u8("مركز النجاح للدعم"), u8("وصل أداء رقم"), p.numero_recu, u8("العلوي سارة"),
+                u8("رحلة إلى المتحف"), "150,00 DH"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        i18n::set_language(c.lang);
+        const QString name = QString("recu_%1.pdf").arg(c.lang);
+        const QString text = print(p.id, name);
+        EXPECT_EQ(testing::glyphs_without_text(dir_.filePath(name)), QStringList());
+        expect_in_order(text, c.in_order);
+        for (const QString& w : testing::arabic_words(text))
+            EXPECT_TRUE(vocabulary.count(w)) << w.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 TEST_F(ReceiptTest, AParentsPaymentNamesEachChildAndBothPayersShowInOrder) {

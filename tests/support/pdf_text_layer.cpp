@@ -179,7 +179,8 @@ std::set<QString> program_arabic_words(const QString& root) {
     std::set<QString> words;
     add_json_words(QJsonDocument::fromJson(read_text(root + "/resources/i18n/ar.json").toUtf8()).object(),
                    words);
-    add_words(read_text(root + "/src/darsova/i18n/arabic_count.cpp"), words);
+    for (const char* source : {"/src/darsova/i18n/arabic_count.cpp", "/src/darsova/database/seed.cpp"})
+        add_words(read_text(root + source), words);
     return words;
 }
 
