@@ -11,12 +11,9 @@
 #include "documents_fixture.h"
 #include "support/actors.h"
 #include "support/pdf_text_layer.h"
-#include "support/screens/screen_app.h"
 
 namespace darsova::testing {
 namespace {
-
-[[maybe_unused]] auto* const app = install_offscreen_app("test_ui_documents");
 
 using ui::documents::Doc;
 using ui::documents::docs;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 
 namespace darsova::reports {
@@ -15,6 +14,26 @@ bool is_space(char c) {
 
 bool is_delimiter(char c) {
     return is_space(c) || c == '/' || c == '<' || c == '>' || c == '[' || c == ']' || c == '(' || c == ')';
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A number as content streams write them ("-3.03125000"), `p` moved past it.
+double number(const char*& p, const char* end) {
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    double value = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) value = value * 10 + (*p - '0');
+    if (p < end && *p == '.') {
+        double scale = 1;
+        for (++p; p < end && *p >= '0' && *p <= '9'; ++p) value += (*p - '0') * (scale /= 10);
+    }
+    return negative ? -value : value;
 }
 
 // The state of one text object (BT ... ET) as far as glyph positions go.
@@ -38,7 +57,7 @@ DrawnAdvances right_to_left_advances(const std::vector<QByteArray>& contents, co
         const char* p = content.constData();
         const char* const end = p + content.size();
         std::vector<double> numbers;  // the operands before the operator, when numbers
-        QByteArray name;              // the last name operand
+        QByteArrayView name;          // the last name operand
         quint32 glyph = 0;            // the glyph of a hex string of one glyph
         bool one = false;             // whether the last string was one
         Text t;
@@ -51,15 +70,20 @@ DrawnAdvances right_to_left_advances(const std::vector<QByteArray>& contents, co
             if (c == '/') {
                 const char* from = ++p;
                 while (p < end && !is_delimiter(*p)) ++p;
-                name = QByteArray(from, p - from);
+                name = QByteArrayView(from, p - from);
                 continue;
             }
             if (c == '<' && p + 1 < end && p[1] != '<') {
-                const char* from = ++p;
-                while (p < end && *p != '>') ++p;
-                const QByteArray hex = QByteArray(from, p - from).replace(' ', "").replace('\n', "");
-                one = hex.size() == 4;
-                glyph = one ? hex.toUInt(nullptr, 16) : 0;
+                // The writer shows one glyph a string, as four hex digits.
+                int digits = 0;
+                glyph = 0;
+                for (++p; p < end && *p != '>'; ++p) {
+                    const int v = hex_value(*p);
+                    if (v < 0) continue;
+                    glyph = (glyph << 4) | static_cast<quint32>(v);
+                    ++digits;
+                }
+                one = digits == 4;
                 ++p;
                 continue;
             }
@@ -78,44 +102,42 @@ DrawnAdvances right_to_left_advances(const std::vector<QByteArray>& contents, co
                 continue;
             }
             if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.') {
-                char* after = nullptr;
-                numbers.push_back(std::strtod(p, &after));
-                p = after > p ? after : p + 1;
+                numbers.push_back(number(p, end));
                 continue;
             }
             const char* from = p;
             while (p < end && !is_delimiter(*p)) ++p;
             if (p == from) ++p;
-            const QByteArrayView op(from, p - from);
-            if (op == "BT") {
+            const auto is = [&](const char(&name)[3]) {
+                return p - from == 2 && from[0] == name[0] && from[1] == name[1];
+            };
+            const bool one_char = p - from == 1;
+            if (is("BT")) {
                 t = Text{};
-            } else if (op == "Tf" && !numbers.empty() && name.startsWith('F')) {
+            } else if (is("Tf") && !numbers.empty() && name.startsWith('F')) {
                 bool ok = false;
-                t.font = name.mid(1).toInt(&ok);
+                t.font = name.sliced(1).toInt(&ok);
                 if (!ok) t.font = -1;
                 t.size = numbers.back();
                 t.last.reset();
-            } else if ((op == "Td" || op == "TD") && numbers.size() >= 2) {
+            } else if ((is("Td") || is("TD")) && numbers.size() >= 2) {
                 t.x += numbers[numbers.size() - 2];
-            } else if (op == "Tm" && numbers.size() >= 6) {
+            } else if (is("Tm") && numbers.size() >= 6) {
                 const auto n = numbers.end() - 6;
                 t.plain = n[0] == 1 && n[1] == 0 && n[2] == 0 && std::abs(n[3]) == 1;
                 t.x = n[4];
                 t.last.reset();
-            } else if (op == "Tj" && one && t.font >= 0 && t.size > 0 && t.plain) {
+            } else if (is("Tj") && one && t.font >= 0 && t.size > 0 && t.plain) {
                 const quint32 shown = glyph;
-                if (is_mark(t.font, shown)) {
-                    numbers.clear();
-                    one = false;
-                    continue;
+                if (!is_mark(t.font, shown)) {
+                    if (t.last && t.x < t.last->second) {
+                        double& widest = out[t.font][shown];
+                        widest = std::max(widest, (t.last->second - t.x) * 1000 / t.size);
+                    }
+                    t.last = std::pair{shown, t.x};
                 }
-                if (t.last && t.x < t.last->second) {
-                    double& widest = out[t.font][shown];
-                    widest = std::max(widest, (t.last->second - t.x) * 1000 / t.size);
-                }
-                t.last = std::pair{shown, t.x};
-            } else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"" || op == "Tc" || op == "Tw" ||
-                       op == "Tz") {
+            } else if (is("Tj") || is("TJ") || is("Tc") || is("Tw") || is("Tz") ||
+                       (one_char && (*from == '\'' || *from == '"'))) {
                 t.last.reset();  // spacing or several glyphs at once: the widths took part
             }
             numbers.clear();

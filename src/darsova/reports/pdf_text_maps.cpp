@@ -400,10 +400,6 @@ QByteArray text_map_update(const QByteArray& pdf, const FontSource& fonts) {
         const SubsetLetters* source = font ? fonts(QString::fromLatin1(font->base_font)) : nullptr;
         const auto old_map = source ? stream_data(*objects, font->map) : std::nullopt;
         if (!old_map) continue;
-        const int descendant = reference(dict, "/DescendantFonts");
-        if (!drawn) drawn = right_to_left_advances(page_contents(*objects), marks_of(*objects));
-        if (const QByteArray wider = widened(*objects, descendant, (*drawn)[number]); !wider.isEmpty())
-            add(descendant, wider);
         std::map<quint32, QString> values = read_text_map(*old_map);
         std::vector<quint32> missing;
         for (quint32 g = 1; g < glyph_count(font->file); ++g) {
@@ -411,6 +407,16 @@ QByteArray text_map_update(const QByteArray& pdf, const FontSource& fonts) {
             if (v == values.end() || v->second.isEmpty() || has_presentation_form(v->second))
                 missing.push_back(g);
         }
+        // A font that shows every glyph's text already and no Arabic letter reads back as it is.
+        if (missing.empty() && std::none_of(values.begin(), values.end(), [](const auto& v) {
+                return std::any_of(v.second.begin(), v.second.end(),
+                                   [](QChar c) { return c.script() == QChar::Script_Arabic; });
+            }))
+            continue;
+        const int descendant = reference(dict, "/DescendantFonts");
+        if (!drawn) drawn = right_to_left_advances(page_contents(*objects), marks_of(*objects));
+        if (const QByteArray wider = widened(*objects, descendant, (*drawn)[number]); !wider.isEmpty())
+            add(descendant, wider);
         if (missing.empty()) continue;
         const std::vector<QString> letters = source->letters_of(font->file, missing);
         bool learnt = false;
