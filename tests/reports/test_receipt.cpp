@@ -18,8 +18,8 @@
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/settings/settings.h"
 #include "report_support.h"
-#include "support/pdf_text_layer.h"
 #include "services/test_billing_fixture.h"
+#include "support/pdf_text_layer.h"
 
 namespace darsova {
 namespace {
@@ -143,10 +143,12 @@ TEST_F(ReceiptTest, ArabicTextsReadBackWordForWordInBothLanguages) {
         QStringList in_order;
     };
     const std::vector<Case> cases = {
-        {"fr", {u8("مركز النجاح للدعم"), u8("Reçu de paiement N° ") + p.numero_recu, u8("العلوي سارة"),
-                u8("رحلة إلى المتحف"), "150,00 DH"}},
-        {"ar", {u8("مركز النجاح للدعم"), u8("وصل أداء رقم"), p.numero_recu, u8("العلوي سارة"),
-                u8("رحلة إلى المتحف"), "150,00 DH"}},
+        {"fr",
+         {u8("مركز النجاح للدعم"), u8("Reçu de paiement N° ") + p.numero_recu, u8("العلوي سارة"),
+          u8("رحلة إلى المتحف"), "150,00 DH"}},
+        {"ar",
+         {u8("مركز النجاح للدعم"), u8("وصل أداء رقم"), p.numero_recu, u8("العلوي سارة"),
+          u8("رحلة إلى المتحف"), "150,00 DH"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);

@@ -19,8 +19,9 @@ QStringList glyphs_without_text(const QString& pdf);
 QStringList arabic_words(const QString& text);
 
 // Every Arabic word of the texts the program prints itself: its Arabic catalogue, the forms of its
-// counted nouns and the names its first database is seeded with, read from the source tree at `source_root`, with the pieces of each word that
-// carries a mark (harakat, shadda) between its marks: pdftotext may split a word at its mark.
+// counted nouns and the names its first database is seeded with, read from the source tree at `source_root`,
+// with the pieces of each word that carries a mark (harakat, shadda) between its marks: pdftotext may split a
+// word at its mark.
 std::set<QString> program_arabic_words(const QString& source_root);
 
 }  // namespace darsova::testing
