@@ -11,7 +11,7 @@ endif()
 add_library(darsova_bench_centre STATIC ${DARSOVA_GENERATOR_ONLY_ASKED} ${DARSOVA_GENERATOR_DIR}/large_centre.cpp
             ${DARSOVA_GENERATOR_DIR}/centre_year.cpp)
 target_include_directories(darsova_bench_centre PUBLIC ${DARSOVA_GENERATOR_DIR})
-target_link_libraries(darsova_bench_centre PUBLIC darsova_core)
+target_link_libraries(darsova_bench_centre PUBLIC darsova_services darsova_mapper_writes)
 
 add_executable(darsova_generate_centre ${DARSOVA_GENERATOR_ONLY_ASKED} ${DARSOVA_GENERATOR_DIR}/generate_centre.cpp)
 target_link_libraries(darsova_generate_centre PRIVATE darsova_bench_centre)

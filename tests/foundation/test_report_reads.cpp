@@ -27,7 +27,9 @@ const std::vector<std::regex>& forbidden() {
         std::regex(R"re(\bdb::(Statement|prepare_bound|SqlValue|to_sql)\b)re"),
         std::regex(
             R"re(\bdb::(get|find|select|select_bound|select_by_ids|select_one|insert|update|update_columns|remove)\s*<)re"),
+        std::regex(R"re(\bdb::(insert|update|update_columns|remove)\s*\()re"),
         std::regex(R"re(\bMapper\s*<)re"),
+        std::regex(R"re(#\s*include\s*"darsova/database/mapper_writes\.h"|\bDARSOVA_MAPPER_WRITES\b)re"),
         std::regex(R"re((\.|->)\s*(scalar|each|exec|prepare|one)\s*(<[^>]*>)?\s*\()re"),
         std::regex(R"re("[^"]*\b(SELECT|INSERT INTO|UPDATE|DELETE FROM|GROUP BY|JOIN|PRAGMA)\b)re"),
     };
@@ -63,6 +65,10 @@ TEST(ReportReads, TheCheckCatchesEachKindOfStatementAndMapperRead) {
         "for (const auto& c : db::select<models::CategorieDepense>(s, \"\"))",
         "const auto e = db::find <models::Eleve>(s, id);",
         "auto rows = db::Mapper<models::Eleve>::select_bound(s, tail, args);",
+        "db::insert(s, row);",
+        "db::update_columns(s, row, {\"chemin\"});",
+        "#include \"darsova/database/mapper_writes.h\"",
+        "#define DARSOVA_MAPPER_WRITES",
     };
     const std::vector<std::string> good = {
         "#include \"darsova/database/base.h\"",

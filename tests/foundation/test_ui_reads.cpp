@@ -24,7 +24,8 @@ const std::vector<std::regex>& forbidden() {
     static const std::vector<std::regex> patterns = {
         std::regex(R"re(#\s*include\s*"darsova/database/(base|sql_value|sqlite_handle|text_pool)\.h")re"),
         std::regex(
-            R"re(\bdb::(select|select_one|select_bound|select_by_ids|prepare_bound|get|find|insert|update|remove)\b)re"),
+            R"re(\bdb::(select|select_one|select_bound|select_by_ids|prepare_bound|get|find|insert|update|update_columns|remove)\b)re"),
+        std::regex(R"re(#\s*include\s*"darsova/database/mapper_writes\.h"|\bDARSOVA_MAPPER_WRITES\b)re"),
         std::regex(R"re(\bs\.(scalar|each|exec|prepare)\s*(<[^>]*>)?\s*\()re"),
         std::regex(R"re("[^"]*\b(SELECT|INSERT INTO|UPDATE|DELETE FROM|WHERE|ORDER BY|GROUP BY)\b)re"),
     };
@@ -55,6 +56,9 @@ TEST(UiReads, TheCheckCatchesEachKindOfDatabaseUse) {
         "const auto rows = db::select<models::Groupe>(s, \"WHERE statut = ?\", code);",
         "s.each(\"PRAGMA x\", [](auto&) {});",
         "const char* sql = \"SELECT id FROM ELEVES\";",
+        "db::update_columns(s, due, {\"montant_paye\"});",
+        "#include \"darsova/database/mapper_writes.h\"",
+        "#define DARSOVA_MAPPER_WRITES",
     };
     const std::vector<std::string> good = {
         "#include \"darsova/database/engine.h\"",
