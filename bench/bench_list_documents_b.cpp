@@ -135,14 +135,12 @@ void BM_DriverAdvancesFloor(benchmark::State& state) {
                              "payroll.balance", "common.reason"}),
                [](db::Session& s) {
                    std::vector<QStringList> lines;
-                   Total total;
-                   for (const auto& [d, a, imputed, balance] : ds_lists::driver_advances_state(s)) {
+                   const auto advances = ds_lists::driver_advances_state(s);
+                   for (const auto& [d, a, imputed, balance] : advances.rows)
                        lines.push_back({d.nom_complet(), day_text(a.date_avance), pdf::pdf_amount(a.montant),
                                         pdf::pdf_amount(imputed), pdf::pdf_amount(balance),
                                         a.motif.value_or(QString())});
-                       total += balance;
-                   }
-                   lines.push_back({i18n::tr("overview.open_advances"), pdf::pdf_amount(total)});
+                   lines.push_back({i18n::tr("overview.open_advances"), pdf::pdf_amount(advances.open)});
                    return lines;
                });
 }

@@ -185,7 +185,7 @@ TEST_F(TransportListTest, EachListReadsAFixedNumberOfStatementsWhateverTheRows) 
         {"groups", [](db::Session& s) { return ts_lists::transport_groups_list(s).size(); }},
         {"drivers", [](db::Session& s) { return ds_lists::drivers_list(s).size(); }},
         {"contracts", [&](db::Session& s) { return ds_lists::contracts_state(s, day).size(); }},
-        {"advances", [](db::Session& s) { return ds_lists::driver_advances_state(s).size(); }},
+        {"advances", [](db::Session& s) { return ds_lists::driver_advances_state(s).rows.size(); }},
     };
     const Id q = district("Centre", "الوسط");
     const auto add = [&](int n) {
@@ -329,7 +329,8 @@ TEST_F(TransportListTest, AdvancesImputedAndLeftNewestFirst) {
     const Id whole = advance(gone, QDate(2025, 4, 1), "250.00", {"250.00"});
     advance(d, QDate(2025, 6, 1), "90.00", {}, "ANNULEE");
 
-    const auto rows = read([&](db::Session& s) { return ds_lists::driver_advances_state(s); });
+    const auto state = read([&](db::Session& s) { return ds_lists::driver_advances_state(s); });
+    const auto& rows = state.rows;
     struct Want {
         Id id;
         const char* imputed;
@@ -344,6 +345,7 @@ TEST_F(TransportListTest, AdvancesImputedAndLeftNewestFirst) {
         EXPECT_EQ(rows[i].balance, Decimal::from_string(want[i].balance)) << i;
     }
     EXPECT_EQ(rows[2].driver.id, gone);
+    EXPECT_EQ(state.open, Decimal::from_string("900.00"));
 }
 
 // pdftotext reads the "ff" and "fi" ligatures of the document font as a blank: the assertions

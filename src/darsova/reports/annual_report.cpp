@@ -51,7 +51,7 @@ QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QStrin
         pdf_base::kv_table({{tr("statistics.billed"), pdf_base::pdf_amount(billed)},
                             {tr("dashboard.series_receipts"), pdf_base::pdf_amount(receipts)},
                             {tr("dashboard.series_expenses"), pdf_base::pdf_amount(outflows)},
-                            {tr("statistics.balance"), pdf_base::pdf_amount(receipts - outflows)},
+                            {tr("statistics.balance"), pdf_base::pdf_amount(f.total_balance())},
                             {tr("statistics.outstanding_now"), pdf_base::pdf_amount(outstanding)}}));
 
     story.push_back(section_title(tr("statistics.by_month")));
@@ -60,12 +60,11 @@ QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QStrin
     for (qsizetype i = 0; i < f.months.size(); ++i) {
         const auto k = static_cast<std::size_t>(i);
         months.push_back({f.months[i], pdf_base::pdf_amount(f.billed[k]), pdf_base::pdf_amount(f.receipts[k]),
-                          pdf_base::pdf_amount(f.outflows[k]),
-                          pdf_base::pdf_amount(f.receipts[k] - f.outflows[k]),
+                          pdf_base::pdf_amount(f.outflows[k]), pdf_base::pdf_amount(f.balance(k)),
                           pdf_base::pdf_amount(f.outstanding[k])});
     }
     months.push_back({tr("finance.total"), pdf_base::pdf_amount(billed), pdf_base::pdf_amount(receipts),
-                      pdf_base::pdf_amount(outflows), pdf_base::pdf_amount(receipts - outflows),
+                      pdf_base::pdf_amount(outflows), pdf_base::pdf_amount(f.total_balance()),
                       pdf_base::pdf_amount(outstanding)});
     story.push_back(pdf_base::data_table(
         i18n::tr_all({"finance.month", "statistics.billed", "dashboard.series_receipts",

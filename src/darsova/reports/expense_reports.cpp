@@ -1,7 +1,5 @@
 #include "darsova/reports/expense_reports.h"
 
-#include <algorithm>
-#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -12,7 +10,6 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/services/expenses/money_out_journal.h"
 #include "darsova/services/expenses/reads.h"
 #include "darsova/services/payroll/staff_costs.h"
 
@@ -62,33 +59,21 @@ QString expenses_pdf(db::Session& s, const QDate& start, const QDate& end, const
                      const services::Actor& actor) {
     actor.require(perm::DEPENSES_VOIR);
 
-    std::map<QString, QString> labels;
-    // Every category, withdrawn ones too: a line of the period may still name one.
-    for (const auto& c : es::reads::categories_by_code(s))
-        labels[c.code] = i18n::label(c.libelle_fr, c.libelle_ar);
-    const auto label_of = [&](const QString& code) {
-        const auto it = labels.find(code);
-        return it == labels.end() ? code : it->second;
-    };
-
-    // The journal reads newest first; the statement runs in date order. Salaried-staff pay needs
-    // its own right besides both teacher and driver pay rights.
-    auto lines = es::outflows(s, start, end, std::nullopt, es::visible_sources(actor));
-    std::reverse(lines.begin(), lines.end());
+    // The expenses tab's journal of the period, every line the actor may see (salaried-staff pay
+    // needs its own right besides both teacher and driver pay rights), in date order: its totals
+    // by category, largest first, equal totals in the order of their first line of the statement.
+    es::reads::JournalFilter filter{start, end};
+    filter.oldest_first = true;
+    const auto journal = es::reads::journal(s, actor, filter);
 
     std::vector<pdf_base::Row> detail;
-    detail.reserve(lines.size());
-    for (const auto& l : lines)
-        detail.push_back({date_text(l.date), label_of(l.category), l.label, l.beneficiary,
-                          pdf_base::pdf_amount(l.amount), tr(SOURCE_PREFIX + l.source)});
-    // Largest first; equal totals in the order of their first line of the statement.
-    Total sum;
+    detail.reserve(journal.lines.size());
+    for (const auto& [l, category] : journal.lines)
+        detail.push_back({date_text(l.date), category, l.label, l.beneficiary, pdf_base::pdf_amount(l.amount),
+                          tr(SOURCE_PREFIX + l.source)});
     std::vector<pdf_base::Row> by_category;
-    for (const auto& [code, total] : es::totals_by_category(lines, es::CategoryOrder::Largest)) {
-        sum += total;
-        by_category.push_back({label_of(code), pdf_base::pdf_amount(total)});
-    }
-    by_category.push_back({tr("finance.total"), pdf_base::pdf_amount(sum)});
+    for (const auto& c : journal.by_category) by_category.push_back({c.label, pdf_base::pdf_amount(c.total)});
+    by_category.push_back({tr("finance.total"), pdf_base::pdf_amount(journal.total)});
     if (detail.empty()) detail.push_back(dash_row(6));
 
     auto story = pdf_base::header_flowables(
@@ -125,9 +110,8 @@ QString staff_cost_pdf(db::Session& s, const std::vector<QString>& months, const
         std::vector<pdf_base::Row> rows;
         rows.reserve(lines.size());
         for (const auto& l : lines)
-            rows.push_back({l.person, l.mois, pdf_base::pdf_amount(l.due),
-                            pdf_base::pdf_amount(l.paid + l.advances), pdf_base::pdf_amount(l.rest()),
-                            tr(PAY_STATUS_PREFIX + l.status)});
+            rows.push_back({l.person, l.mois, pdf_base::pdf_amount(l.due), pdf_base::pdf_amount(l.settled()),
+                            pdf_base::pdf_amount(l.rest()), tr(PAY_STATUS_PREFIX + l.status)});
         if (rows.empty()) rows.push_back(dash_row(6));
         // The state tells a month not computed yet (0 owed so far) from one computed to nothing.
         story.push_back(pdf_base::data_table({tr("overview.person"), tr("payroll.month"), tr("overview.due"),

@@ -87,16 +87,15 @@ QString contracts_state_pdf(db::Session& s, const QString& path, const services:
 QString driver_advances_pdf(db::Session& s, const QString& path, const services::Actor& actor) {
     actor.require(perm::PAIE_CHAUFFEURS_VOIR);
     std::vector<Row> rows;
-    Total total;
-    for (const auto& [d, a, imputed, balance] : services::drivers::printed_lists::driver_advances_state(s)) {
+    const auto advances = services::drivers::printed_lists::driver_advances_state(s);
+    for (const auto& [d, a, imputed, balance] : advances.rows)
         rows.push_back({d.nom_complet(), date_text(a.date_avance), pdf_base::pdf_amount(a.montant),
                         pdf_base::pdf_amount(imputed), pdf_base::pdf_amount(balance),
                         a.motif.value_or(QString())});
-        total += balance;
-    }
     pdf_base::Story after;
     after.push_back(list_document_parts::vspace(3));
-    after.push_back(pdf_base::total_flowable(tr("overview.open_advances"), pdf_base::pdf_amount(total)));
+    after.push_back(
+        pdf_base::total_flowable(tr("overview.open_advances"), pdf_base::pdf_amount(advances.open)));
     write_list(s, actor, path, "reports.driver_advances",
                i18n::tr_all({"transport.driver", "common.date", "payroll.amount", "payroll.imputed",
                              "payroll.balance", "common.reason"}),

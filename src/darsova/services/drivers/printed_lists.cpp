@@ -91,18 +91,20 @@ std::vector<ContractRow> contracts_state(db::Session& s, std::optional<QDate> to
     return out;
 }
 
-std::vector<AdvanceRow> driver_advances_state(db::Session& s) {
+AdvancesState driver_advances_state(db::Session& s) {
     const auto imputed = imputed_cents(s);
     auto advances =
         db::select<AvanceChauffeur>(s, "WHERE statut = 'VALIDE' ORDER BY date_avance DESC, id DESC");
     const auto drivers = drivers_of(s, advances);
 
-    std::vector<AdvanceRow> out;
+    AdvancesState out;
+    out.rows.reserve(advances.size());
     for (auto& a : advances) {
         const auto it = imputed.find(a.id);
         const Total part = Total::of(Decimal::from_mantissa(it == imputed.end() ? 0 : it->second, 2));
         const Total balance = a.solde(part);
-        out.push_back({drivers.at(a.chauffeur_id), std::move(a), part, balance});
+        out.open += balance;
+        out.rows.push_back({drivers.at(a.chauffeur_id), std::move(a), part, balance});
     }
     return out;
 }

@@ -38,6 +38,12 @@ struct AdvanceRow {
     Total balance;
 };
 
+// The advances' rows and what is left open of them all (the sum of their balances).
+struct AdvancesState {
+    std::vector<AdvanceRow> rows;
+    Total open;
+};
+
 // The drivers that are not archived, by family name; three statements whatever their number.
 std::vector<DriverRow> drivers_list(db::Session& s);
 // Every contract or amendment of a driver who is not archived that has not ended before `today`
@@ -45,6 +51,6 @@ std::vector<DriverRow> drivers_list(db::Session& s);
 std::vector<ContractRow> contracts_state(db::Session& s, std::optional<QDate> today = std::nullopt);
 // The "VALIDE" advances, newest first, whatever the driver's status; three statements whatever
 // their number.
-std::vector<AdvanceRow> driver_advances_state(db::Session& s);
+AdvancesState driver_advances_state(db::Session& s);
 
 }  // namespace darsova::services::drivers::printed_lists

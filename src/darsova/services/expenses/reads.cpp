@@ -57,8 +57,9 @@ Journal journal(db::Session& s, const Actor& actor, const JournalFilter& filter)
             continue;
         kept.push_back(std::move(line));
     }
+    if (filter.oldest_first) std::reverse(kept.begin(), kept.end());
     Journal out;
-    // Largest first; equal totals keep the order of their newest line.
+    // Largest first; equal totals keep the order of their first line.
     QHash<QString, QString> shown;  // code -> its label, for the lines
     for (auto& [category, total] : expenses::totals_by_category(kept, expenses::CategoryOrder::Largest)) {
         const auto known = labels.find(category);

@@ -48,6 +48,8 @@ struct JournalFilter {
     std::optional<Id> category_id;  // none, or an identifier no category has: every category
     bool with_payroll = true;       // false keeps the expense lines alone
     QString text;                   // searched in "<label> <beneficiary>", trimmed, case aside
+    bool oldest_first = false;      // the lines in date order (the printed statement's), equal
+                                    // totals by category then in the order of their oldest line
 };
 
 // The category's total among the listed lines.
@@ -57,9 +59,9 @@ struct CategoryTotal {
     Total total;
 };
 
-// The lines of the journal the tab lists, newest first, each with its category's label (the bare
-// code for a code no category has); the totals by category, largest first, equal totals in the
-// order their newest line comes; and the total of the lines. The totals describe exactly the
+// The lines of the journal the tab lists, newest first (or oldest first), each with its category's
+// label (the bare code for a code no category has); the totals by category, largest first, equal
+// totals in the order their first line comes; and the total of the lines. The totals describe exactly the
 // listed lines.
 struct Journal {
     struct Line {

@@ -69,6 +69,10 @@ Total StaffLine::rest() const {
     return Total(due) - advances - paid;
 }
 
+Total StaffLine::settled() const {
+    return paid + advances;
+}
+
 void Totals::add(const StaffLine& line) {
     due += line.due;
     advances += line.advances;

@@ -23,7 +23,8 @@ struct StaffLine {
     Total paid;
     QString status;
 
-    Total rest() const;  // due - advances - paid
+    Total rest() const;     // due - advances - paid
+    Total settled() const;  // paid + advances: what the person has had of the month
 };
 
 // The sums of one population, or of both.
