@@ -115,6 +115,10 @@ struct Part {
     bool call = false;    // followed by its arguments
     bool number = false;
     qsizetype at = 0;  // where the part stands
+    // What a member is read from (its name, whether it is a member itself, where it stands).
+    QString receiver;
+    bool receiver_member = false;
+    qsizetype receiver_at = 0;
 };
 
 bool is_amount(const Part& p, const MoneyNames& global, const MoneyNames& local) {
@@ -122,6 +126,15 @@ bool is_amount(const Part& p, const MoneyNames& global, const MoneyNames& local)
     if (p.name == u"Decimal" || p.name == u"Money" || p.name == u"Total") return true;
     if (p.qualifier == u"Decimal" || p.qualifier == u"Money" || p.qualifier == u"Total") return true;
     if (p.qualifier == u"std") return false;
+    // A container's accessor gives what the container holds: an amount only out of amounts.
+    static const QStringList accessors = {"at", "value", "front", "back", "first", "last"};
+    if (p.call && p.member && accessors.contains(p.name)) {
+        Part held;
+        held.name = p.receiver;
+        held.member = p.receiver_member;
+        held.at = p.receiver_at;
+        return is_amount(held, global, local);
+    }
     if (p.call) return global.functions.count(p.name) || local.functions.count(p.name);
     if (p.member) return global.members.count(p.name) > 0;
     if (!p.qualifier.isEmpty()) return false;
@@ -191,6 +204,16 @@ bool operand_before(const QString& t, qsizetype at, Part& part) {
     const qsizetype before = skip_spaces_back(t, start - 1);
     if (before >= 0 && t.at(before) == u'.') part.member = true;
     if (before >= 1 && t.at(before) == u'>' && t.at(before - 1) == u'-') part.member = true;
+    if (part.member) {
+        const qsizetype end = skip_spaces_back(t, t.at(before) == u'.' ? before - 1 : before - 2);
+        if (end >= 0 && is_identifier_char(t.at(end))) {
+            part.receiver = identifier_before(t, end, part.receiver_at);
+            const qsizetype ahead = skip_spaces_back(t, part.receiver_at - 1);
+            part.receiver_member =
+                ahead >= 0 &&
+                (t.at(ahead) == u'.' || (ahead >= 1 && t.at(ahead) == u'>' && t.at(ahead - 1) == u'-'));
+        }
+    }
     if (before >= 1 && t.at(before) == u':' && t.at(before - 1) == u':') {
         qsizetype q = 0;
         part.qualifier = identifier_before(t, skip_spaces_back(t, before - 2), q);
@@ -208,7 +231,16 @@ Part operand_after(const QString& t, qsizetype at) {
     while (i < t.size() && is_identifier_char(t.at(i))) {
         const qsizetype start = i;
         while (i < t.size() && is_identifier_char(t.at(i))) ++i;
-        part = Part{t.mid(start, i - start), qualifier, member, false, t.at(start).isDigit(), start};
+        const Part before = part;
+        part = Part{t.mid(start, i - start),
+                    qualifier,
+                    member,
+                    false,
+                    t.at(start).isDigit(),
+                    start,
+                    member ? before.name : QString(),
+                    member && before.member,
+                    member ? before.at : 0};
         member = false;
         qualifier.clear();
         for (;;) {
@@ -252,6 +284,35 @@ QStringList arithmetic_on_amounts(const QString& text, const MoneyNames& global,
     }
     QStringList found;
     std::set<int> lines;
+    const auto report = [&](qsizetype i) {
+        const int line = static_cast<int>(code.left(i).count(u'\n')) + 1;
+        if (!lines.insert(line).second) return;
+        const qsizetype line_start = code.lastIndexOf(u'\n', i) + 1;
+        const qsizetype end = text.indexOf(u'\n', line_start);
+        found
+            << QStringLiteral("line %1: %2").arg(line).arg(text.mid(line_start, end - line_start).trimmed());
+    };
+    // The algorithms that add or multiply without an operator: a fold over amounts (an amount
+    // among its arguments, as its start or its operation) and the operators as function objects.
+    static const QRegularExpression fold(
+        QStringLiteral(R"re(\b(?:accumulate|reduce|transform_reduce|inner_product|partial_sum)\s*\()re"));
+    static const QRegularExpression operation(QStringLiteral(
+        R"re(\bstd::(?:plus|minus|multiplies|divides|negate)\s*<\s*(?:Decimal|Money|Total)\s*>)re"));
+    for (auto it = operation.globalMatch(code); it.hasNext();) report(it.next().capturedStart());
+    for (auto it = fold.globalMatch(code); it.hasNext();) {
+        const auto m = it.next();
+        const qsizetype close = past_closing(code, m.capturedEnd() - 1) - 1;
+        int depth = 0;
+        for (qsizetype a = m.capturedEnd(); a < close; ++a) {
+            const bool starts = a == m.capturedEnd() || (depth == 0 && code.at(a - 1) == u',');
+            if (starts && is_amount(operand_after(code, a), global, local)) {
+                report(m.capturedStart());
+                break;
+            }
+            if (QStringLiteral("([{").contains(code.at(a))) ++depth;
+            if (QStringLiteral(")]}").contains(code.at(a))) --depth;
+        }
+    }
     for (qsizetype i = 0; i < code.size(); ++i) {
         const QChar c = code.at(i);
         if (!QStringLiteral("+-*/").contains(c)) continue;
@@ -270,12 +331,11 @@ QStringList arithmetic_on_amounts(const QString& text, const MoneyNames& global,
         const bool amount = (binary && is_amount(left, global, local)) ||
                             is_amount(operand_after(code, after), global, local);
         if (!amount) continue;
-        const int line = static_cast<int>(code.left(i).count(u'\n')) + 1;
-        if (!lines.insert(line).second) continue;
-        const qsizetype end = text.indexOf(u'\n', line_start);
-        found
-            << QStringLiteral("line %1: %2").arg(line).arg(text.mid(line_start, end - line_start).trimmed());
+        report(i);
     }
+    std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
+        return a.section(u' ', 1, 1).chopped(1).toInt() < b.section(u' ', 1, 1).chopped(1).toInt();
+    });
     return found;
 }
 
@@ -400,6 +460,34 @@ TEST(UiMoneyArithmetic, TheCheckCatchesArithmeticOnTotals) {
     const auto faults = probe.faults();
     EXPECT_EQ(lines_of(faults), (QStringList{"line 2:", "line 3:", "line 4:"}))
         << faults.join(u'\n').toStdString();
+}
+
+// A fold adds without an operator: over amounts, with an amount to start from or as its
+// operation, it is the same arithmetic; a fold over widths is not. What a container's accessor
+// gives is an amount only out of a container of amounts.
+TEST(UiMoneyArithmetic, TheCheckCatchesAFoldOverAmounts) {
+    const ProbeTree probe("darsova_ui_fold_probe");
+    probe.write("finance.h", "struct Line { Total total; };\nstruct Due { Money reste; };\n");
+    probe.write(
+        "ui/desk.cpp",
+        "void f(const std::vector<Line>& lines, const std::vector<int>& widths, Money start) {\n"  // 1
+        "    show(std::accumulate(lines.begin(), lines.end(), Total(), std::plus<Total>()));\n"    // 2
+        "    const int w = std::accumulate(widths.begin(), widths.end(), 0);\n"                    // 3
+        "    show(std::accumulate(a, b, start, add));\n"                                           // 4
+        "    const auto op = std::minus<Money>();\n"                                               // 5
+        "    show(std::reduce(widths.begin(), widths.end(), w));\n"                                // 6
+        "    QString word; word += name.at(0);\n"                                                  // 7
+        "}\n"
+        "void g(const std::vector<Money>& amounts) { show(amounts.at(1) * 2); }\n");  // 9
+    const auto faults = probe.faults();
+    EXPECT_EQ(lines_of(faults), (QStringList{"line 2:", "line 4:", "line 5:", "line 9:"}))
+        << faults.join(u'\n').toStdString();
+}
+
+// Documents print what the services total: no file under reports/ does money arithmetic either.
+TEST(UiMoneyArithmetic, NoDocumentComputesWithAmounts) {
+    const auto faults = faults_under(root() + QStringLiteral("/reports"), source_files(root()), {});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 // Over a clean tree shaped as the program's (a page that only shows a reader's amount), the

@@ -6,7 +6,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "darsova/services/security/access_control.h"
 #include "support/planted_tree.h"
@@ -17,9 +19,34 @@ namespace {
 
 const QString HEADER = QStringLiteral("src/darsova/database/permission_codes.h");
 
+// How many letters to add, remove or change to turn one text into the other.
+qsizetype edit_distance(const QString& a, const QString& b) {
+    std::vector<qsizetype> row(static_cast<std::size_t>(b.size()) + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j) row[static_cast<std::size_t>(j)] = j;
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const auto k = static_cast<std::size_t>(j);
+            const qsizetype above = row[k];
+            row[k] = std::min({row[k] + 1, row[k - 1] + 1, diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+// A text one or two letters away from a catalogue code (a misspelt area or action), held in a
+// variable before it reaches a check, is a code that no check would ever pass.
+bool near_a_code(const QString& text) {
+    const auto& catalogue = services::security::PERMISSIONS();
+    return std::any_of(catalogue.begin(), catalogue.end(),
+                       [&](const auto& p) { return edit_distance(text, p.code) <= 2; });
+}
+
 // What is wrong with the permissions a source text names, one line a fault: a text given to a
 // permission check, a catalogue code written as text, or a text shaped as a code (a catalogue area,
-// a point, a catalogue action) that the catalogue does not hold.
+// a point, a catalogue action; or within two letters of a code) that the catalogue does not hold.
 QStringList permission_faults(const QString& text) {
     const auto& catalogue = services::security::PERMISSIONS();
     std::set<QString> areas, actions;
@@ -41,7 +68,8 @@ QStringList permission_faults(const QString& text) {
             faults << where + QStringLiteral("given to a permission check as text");
         else if (catalogue.contains(l.text))
             faults << where + QStringLiteral("names a permission by its text: use its perm:: constant");
-        else if (parts.hasMatch() && areas.count(parts.captured(1)) && actions.count(parts.captured(2)))
+        else if (parts.hasMatch() && ((areas.count(parts.captured(1)) && actions.count(parts.captured(2))) ||
+                                      near_a_code(l.text)))
             faults << where + QStringLiteral("is no permission of the catalogue");
     }
     return faults;
@@ -97,6 +125,9 @@ TEST(PermissionCodes, TheCheckFindsTheTextsThatNamePermissions) {
         {R"(const QString docs = "documents.voir";)", 1},
         {"// the tab asks for \"documents.voir\"\n/* or \"finances.voir\" */ x = 1;", 0},
         {R"(sql("WHERE code = 'eleves.voir'");)", 0},  // inside a longer text: not a code by itself
+        // A misspelt area held in a variable, then checked.
+        {R"(const QString kRight = QStringLiteral("finance.encaisser"); a.can(kRight);)", 1},
+        {R"(const char* kView = "eleve.voir";)", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(permission_faults(QString::fromUtf8(c.source)).size(), c.faults) << c.source;
