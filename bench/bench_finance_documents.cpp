@@ -39,6 +39,7 @@
 #include "darsova/reports/pdf_amounts.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/receipt_data.h"
+#include "darsova/services/finance/due_categories.h"
 #include "darsova/services/finance/receivables.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
@@ -296,8 +297,8 @@ void BM_UnpaidPdfYearFloor(benchmark::State& state) {
             std::vector<QStringList> lines;
             for (const auto& r : fin::unpaid_list(s, active_year_unpaid()))
                 lines.push_back({r.eleve->code, r.eleve->nom, r.eleve->parent, r.eleve->telephone, r.mois,
-                                 fr::category_text(r.categorie), reports::pdf_base::pdf_amount(r.reste),
-                                 date_text(r.date_limite)});
+                                 services::finance::due_category_label(r.categorie),
+                                 reports::pdf_base::pdf_amount(r.reste), date_text(r.date_limite)});
             return lines;
         },
         [](db::Session& s, const QString& path) {

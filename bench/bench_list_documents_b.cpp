@@ -26,6 +26,7 @@
 #include "darsova/reports/transport_list_reports.h"
 #include "darsova/services/drivers/printed_lists.h"
 #include "darsova/services/expenses/reads.h"
+#include "darsova/services/finance/due_categories.h"
 #include "darsova/services/registrations/enrolments.h"
 #include "darsova/services/statistics/finance.h"
 #include "darsova/services/transport/printed_lists.h"
@@ -200,7 +201,7 @@ void BM_AnnualFinancialFloor(benchmark::State& state) {
             lines.push_back({by_category("dashboard.series_receipts")});
             lines.push_back(two_columns);
             for (const auto& [code, amount] : a.receipts_by_category)
-                lines.push_back({reports::finance_reports::category_text(code), pdf::pdf_amount(amount)});
+                lines.push_back({services::finance::due_category_label(code), pdf::pdf_amount(amount)});
             std::map<QString, QString> labels;
             for (const auto& c : services::expenses::reads::categories_by_code(s))
                 labels[c.code] = i18n::label(c.libelle_fr, c.libelle_ar);

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/services/finance/due_categories.h"
 
 namespace darsova {
 namespace {
@@ -32,6 +33,18 @@ TEST(CatalogKeys, EveryKeyNamedInTheCodeExists) {
         }
     }
     EXPECT_GT(seen, 50);
+}
+
+// The names of the kinds of due are keys taken from their one list, which no literal tr() shows:
+// each is in both catalogues.
+TEST(CatalogKeys, EveryDueCategoryIsNamedInBothCatalogues) {
+    const auto fr = i18n::all_keys("fr");
+    const auto ar = i18n::all_keys("ar");
+    for (const auto& c : services::finance::DUE_CATEGORIES) {
+        const QString key = QString::fromLatin1(c.label_key);
+        EXPECT_TRUE(fr.count(key)) << c.label_key;
+        EXPECT_TRUE(ar.count(key)) << c.label_key;
+    }
 }
 
 }  // namespace

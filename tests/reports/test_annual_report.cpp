@@ -16,6 +16,7 @@
 #include "darsova/reports/finance_reports.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/common.h"
+#include "darsova/services/finance/due_categories.h"
 #include "document_fixture.h"
 #include "report_support.h"
 
@@ -257,7 +258,7 @@ TEST_F(AnnualReportTest, PrintedFiguresAreThoseOfTheStoredRows) {
     ASSERT_FALSE(by_category.empty());
     for (const auto& [code, sums] : by_category)
         EXPECT_TRUE(text.contains(
-            (reports::finance_reports::category_text(code) + ' ' + amount(sums.first)).simplified()))
+            (services::finance::due_category_label(code) + ' ' + amount(sums.first)).simplified()))
             << code.toStdString();
 }
 

@@ -10,6 +10,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
 #include "darsova/reports/pdf_amounts.h"
+#include "darsova/services/finance/due_categories.h"
 #include "darsova/services/pedagogy/structure.h"
 #include "report_support.h"
 #include "services/test_billing_fixture.h"
@@ -112,8 +113,9 @@ class ReceiptsStatementSumsTest : public testing::billing::MoneyTest {
         out[i18n::tr("finance.by_mode")] =
             sums("m.libelle_fr", payments + " JOIN \"MODES_PAIEMENT\" m ON m.id = p.mode_paiement_id",
                  "p.montant", as_is);
-        out[i18n::tr("finance.by_category")] = sums("e.categorie", allocated, "a.montant",
-                                                    [](const QString& c) { return fr::category_text(c); });
+        out[i18n::tr("finance.by_category")] =
+            sums("e.categorie", allocated, "a.montant",
+                 [](const QString& c) { return services::finance::due_category_label(c); });
         out[i18n::tr("finance.by_subject")] =
             sums("mt.libelle_fr",
                  allocated +

@@ -12,8 +12,8 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/reports/finance_reports.h"
 #include "darsova/services/finance/billing.h"
+#include "darsova/services/finance/due_categories.h"
 #include "darsova/services/finance/whatsapp.h"
 #include "darsova/services/pedagogy/structure.h"
 #include "darsova/ui/components/background_task.h"
@@ -114,7 +114,7 @@ TEST_F(UnpaidTabTest, EveryColumnShowsTheDueInEitherLanguage) {
         for (int col = 0; col < 12; ++col) shown << unpaid(tab).table->selected_text(col);
         EXPECT_EQ(shown,
                   (QStringList{"EL-000001", "Alaoui Sara", "Alaoui Karim", "0655667788", "2025-03",
-                               reports::finance_reports::category_text("SCOLARITE"), "Groupe Maths 1",
+                               services::finance::due_category_label("SCOLARITE"), "Groupe Maths 1",
                                plain(fmt_money(Decimal(60))), plain(fmt_money(Decimal(20))),
                                plain(fmt_money(Decimal(40))), ui::components::fmt_date(QDate(2025, 3, 5)),
                                ui::components::due_status_text(QString::fromLatin1(status::PARTIEL))}));

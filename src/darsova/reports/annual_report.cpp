@@ -13,6 +13,7 @@
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/expenses/money_out_journal.h"
 #include "darsova/services/expenses/reads.h"
+#include "darsova/services/finance/due_categories.h"
 #include "darsova/services/pedagogy/structure_reads.h"
 #include "darsova/services/statistics/finance.h"
 
@@ -75,7 +76,7 @@ QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QStrin
     story.push_back(section_title(by_category_title("dashboard.series_receipts")));
     std::vector<Row> received;
     for (const auto& [code, amount] : figures.receipts_by_category)
-        received.push_back({finance_reports::category_text(code), pdf_base::pdf_amount(amount)});
+        received.push_back({services::finance::due_category_label(code), pdf_base::pdf_amount(amount)});
     if (received.empty()) received.push_back(placeholder_row(2));
     story.push_back(pdf_base::data_table(two_columns, received));
 

@@ -13,6 +13,7 @@
 #include "darsova/reports/pdf_amounts.h"
 #include "darsova/reports/pdf_header.h"
 #include "darsova/reports/receipt_data.h"
+#include "darsova/services/finance/due_categories.h"
 #include "darsova/services/settings/settings.h"
 
 namespace darsova::reports::finance_reports {
@@ -104,8 +105,9 @@ QString receipt_html(db::Session& s, std::int64_t payment_id) {
     QString detail;
     for (const auto& line : r.lines) {
         detail += QStringLiteral("<tr>");
-        for (const QString& text : {line.student, line.mois, category_text(line.categorie), line.label,
-                                    i18n::ltr(pdf_base::pdf_amount(line.amount))})
+        for (const QString& text :
+             {line.student, line.mois, services::finance::due_category_label(line.categorie), line.label,
+              i18n::ltr(pdf_base::pdf_amount(line.amount))})
             detail += QStringLiteral("<td align='center'>") + h(text) + QStringLiteral("</td>");
         detail += QStringLiteral("</tr>");
     }

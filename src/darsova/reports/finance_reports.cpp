@@ -47,11 +47,6 @@ QString month_text(const QString& mois) {
     return tr(QStringLiteral("months.%1").arg(month)) + QLatin1Char(' ') + parts[0];
 }
 
-QString category_text(const QString& code) {
-    static const QString prefix = QStringLiteral("finance.cat_");  // one key per code of CATEGORIES
-    return tr(prefix + code);
-}
-
 namespace {
 
 // The receipt's information grid: one row per (label, value), the label bold on a pale fill;
@@ -131,7 +126,8 @@ QString receipt_pdf(db::Session& s, std::int64_t payment_id, const QString& path
 
     std::vector<pdf_base::Row> rows;
     for (const auto& line : r.lines)
-        rows.push_back({line.student, month_text(line.mois), category_text(line.categorie), line.label,
+        rows.push_back({line.student, month_text(line.mois),
+                        services::finance::due_category_label(line.categorie), line.label,
                         pdf_base::pdf_amount(line.amount)});
     flow.push_back(pdf_base::data_table({tr("students.student_col"), tr("finance.month"),
                                          tr("finance.category"), tr("finance.label"), tr("finance.amount")},

@@ -82,8 +82,6 @@ QString receipts_pdf(db::Session& s, const QDate& start, const QDate& end, const
 // "2027-02" -> the month-2 name, a space, "2027"; a key that is not a year and a numeric month
 // joined by one hyphen comes back unchanged.
 QString month_text(const QString& mois);
-// The translated name of a due category code ("finance.cat_" + code).
-QString category_text(const QString& code);
 
 // Writes the document and its journal record (write_document): the file reaches `path` once `s`
 // commits, or is staged when the thread stages documents. Throws when the document cannot be

@@ -9,6 +9,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
 #include "darsova/reports/pdf_base.h"
+#include "darsova/services/finance/due_categories.h"
 #include "darsova/services/finance/reads.h"
 #include "darsova/services/security/audit_journal.h"
 
@@ -57,7 +58,7 @@ QString unpaid_pdf(db::Session& s, const QString& path, const services::Actor& a
     cells.reserve(dues.rows.size());
     for (const auto& r : dues.rows) {
         cells.push_back({r.eleve->code, r.eleve->nom, r.eleve->parent, r.eleve->telephone, r.mois,
-                         category_text(r.categorie), pdf_base::pdf_amount(r.reste),
+                         services::finance::due_category_label(r.categorie), pdf_base::pdf_amount(r.reste),
                          date_text(r.date_limite)});
     }
     if (cells.empty()) cells.push_back(placeholder(8));
@@ -95,7 +96,7 @@ QString receipts_pdf(db::Session& s, const QDate& start, const QDate& end, const
         by_mode.emplace_back(it == mode_labels.end() ? code : it->second, amount);
     }
     for (const auto& [code, amount] : report.by_category)
-        by_category.emplace_back(category_text(code), amount);
+        by_category.emplace_back(services::finance::due_category_label(code), amount);
     for (const auto& [subject, amount] : report.by_subject) by_subject.emplace_back(subject, amount);
     for (const auto& [day, amount] : report.by_day) by_day.emplace_back(date_text(day), amount);
     add_section(flow, "finance.by_mode", std::move(by_mode));

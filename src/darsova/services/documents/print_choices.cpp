@@ -6,7 +6,7 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
-#include "darsova/services/finance/billing.h"
+#include "darsova/services/finance/due_categories.h"
 #include "darsova/services/pedagogy/structure.h"
 
 namespace darsova::services::documents {
@@ -139,9 +139,8 @@ Entries staff_types() {
 
 Entries due_categories() {
     Entries out;
-    for (const char* code : finance::CATEGORIES)
-        out.push_back(
-            {i18n::tr(QStringLiteral("finance.cat_%1").arg(QLatin1String(code))), QString::fromLatin1(code)});
+    for (const auto& c : finance::DUE_CATEGORIES)
+        out.push_back({i18n::tr(c.label_key), QString::fromLatin1(c.code)});
     return out;
 }
 

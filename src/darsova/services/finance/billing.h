@@ -6,7 +6,6 @@
 // operation demands its own and writes its own; nothing commits.
 #include <QDate>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -20,10 +19,6 @@
 namespace darsova::services::finance {
 
 using Id = std::int64_t;
-
-// The category codes a due holds, in display order.
-inline constexpr std::array<const char*, 4> CATEGORIES = {
-    due_category::SCOLARITE, due_category::TRANSPORT, due_category::INSCRIPTION, due_category::EXCEPTIONNEL};
 
 // What a generated due bills; a caller gives at most one of the two.
 struct DueLinks {

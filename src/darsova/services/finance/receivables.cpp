@@ -16,13 +16,13 @@
 #include "darsova/foundation/text.h"
 #include "darsova/services/common.h"
 #include "darsova/services/finance/billing.h"
+#include "darsova/services/finance/due_categories.h"
 #include "darsova/services/finance/payment_filter.h"
 #include "darsova/services/naming.h"
 #include "darsova/services/security/audit_journal.h"
 
 namespace darsova::services::finance {
 
-using common::money;
 using models::Echeance;
 using security::audit;
 
@@ -67,8 +67,7 @@ Echeance add_exceptional_due(db::Session& s, const Actor& actor, Id eleve_id, Id
                              const QString& mois, const QString& libelle, const Money& amount,
                              const QString& categorie) {
     actor.require(perm::FINANCES_TARIFS);
-    if (categorie != due_category::EXCEPTIONNEL && categorie != due_category::INSCRIPTION)
-        throw BusinessError(QStringLiteral("errors.invalid_status"));
+    if (!added_by_hand(categorie)) throw BusinessError(QStringLiteral("errors.invalid_status"));
     const auto year = db::get<models::AnneeScolaire>(s, annee_id);
     if (year.statut != status::OUVERTE) throw BusinessError(QStringLiteral("errors.year_closed"));
     db::get<models::Eleve>(s, eleve_id);

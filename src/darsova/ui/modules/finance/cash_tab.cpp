@@ -13,7 +13,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/reports/finance_reports.h"
+#include "darsova/services/finance/due_categories.h"
 #include "darsova/services/finance/payments.h"
 #include "darsova/services/finance/reads.h"
 #include "darsova/services/finance/receivables.h"
@@ -365,7 +365,7 @@ void CashTab::show_dues(fin_reads::CashDues got) {
 
             const QString cells[] = {e.student,
                                      e.mois,
-                                     reports::finance_reports::category_text(e.categorie),
+                                     services::finance::due_category_label(e.categorie),
                                      e.libelle,
                                      components::fmt_money(e.net),
                                      components::fmt_money(e.paid),

@@ -8,6 +8,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
+#include "darsova/services/finance/due_categories.h"
 #include "darsova/services/finance/reads.h"
 #include "darsova/services/finance/receivables.h"
 #include "darsova/ui/components/busy_cursor.h"
@@ -103,9 +104,8 @@ void ReceiptsTab::refresh() {
         const auto it = read->mode_labels.find(code);
         return it == read->mode_labels.end() ? code : it->second;
     }));
-    t_cat->set_rows(rows_of(r.by_category, same, [](const QString& code) {
-        return reports::finance_reports::category_text(code);
-    }));
+    t_cat->set_rows(rows_of(r.by_category, same,
+                            [](const QString& code) { return services::finance::due_category_label(code); }));
     t_subj->set_rows(rows_of(r.by_subject, same, [](const QString& label) { return label; }));
     t_day->set_rows(rows_of(
         r.by_day, [](const QDate& day) { return QVariant(day.toString(Qt::ISODate)); },

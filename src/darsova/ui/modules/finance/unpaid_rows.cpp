@@ -4,14 +4,14 @@
 #include <iterator>
 #include <utility>
 
-#include "darsova/reports/finance_reports.h"
+#include "darsova/services/finance/due_categories.h"
 #include "darsova/ui/components/status_texts.h"
 
 namespace darsova::ui::finance {
 
 UnpaidRows::UnpaidRows(std::vector<services::finance::UnpaidRow> rows)
     : TableSource(kColumns), rows_(std::move(rows)) {
-    const auto category = [](const QString& code) { return reports::finance_reports::category_text(code); };
+    const auto category = [](const QString& code) { return services::finance::due_category_label(code); };
     const auto status = [](const QString& code) { return components::due_status_text(code); };
     resize(rows_.size());
     for (std::size_t i = 0; i < rows_.size(); ++i) {

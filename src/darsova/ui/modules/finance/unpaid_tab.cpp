@@ -9,7 +9,7 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
-#include "darsova/services/finance/billing.h"
+#include "darsova/services/finance/due_categories.h"
 #include "darsova/services/finance/reads.h"
 #include "darsova/services/finance/whatsapp.h"
 #include "darsova/services/pedagogy/structure_reads.h"
@@ -62,9 +62,8 @@ UnpaidTab::UnpaidTab(components::AppContext& context, Collect collect_cb, QWidge
     for (QComboBox* box : {year, month}) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     std::vector<components::ComboItem> categories;
-    for (const char* code : services::finance::CATEGORIES)
-        categories.push_back(
-            {reports::finance_reports::category_text(QString::fromLatin1(code)), QString::fromLatin1(code)});
+    for (const auto& c : services::finance::DUE_CATEGORIES)
+        categories.push_back({i18n::tr(c.label_key), QString::fromLatin1(c.code)});
     components::fill_combo(cat, categories, i18n::tr("finance.all_categories"));
     late = named(new QCheckBox(i18n::tr("finance.late_only")), "unpaid_late");
 

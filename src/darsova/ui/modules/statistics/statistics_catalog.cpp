@@ -4,6 +4,7 @@
 
 #include "darsova/i18n/arabic_count.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/finance/due_categories.h"
 #include "darsova/ui/components/chart_model.h"
 
 namespace darsova::ui::statistics {
@@ -42,16 +43,11 @@ QStringList offered_stats(const services::Actor& actor) {
     return out;
 }
 
-int category_position(const QString& code) {
-    for (std::size_t i = 0; i < RECEIPT_CATEGORY_ORDER.size(); ++i)
-        if (code == QLatin1String(RECEIPT_CATEGORY_ORDER[i])) return static_cast<int>(i);
-    return 99;
-}
-
 QString category_color(const QString& code) {
     const auto& palette = components::charts::PIE_PALETTE;
-    const int position = category_position(code);
-    return position == 99 ? palette.back() : palette.at(position % palette.size());
+    const int position = services::finance::receipts_position(code);
+    const auto categories = static_cast<int>(services::finance::DUE_CATEGORIES.size());
+    return position >= categories ? palette.back() : palette.at(position % palette.size());
 }
 
 QStringList gender_colors() {

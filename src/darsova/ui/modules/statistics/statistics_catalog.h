@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <array>
 
-#include "darsova/database/stored_codes.h"
 #include "darsova/services/security/access_control.h"
 
 namespace darsova::ui::statistics {
@@ -30,14 +29,8 @@ bool reads_long(const QString& code);
 // "finances.voir".
 QStringList offered_stats(const services::Actor& actor);
 
-// The due categories in the order of the receipts view, the registration fee second (elsewhere
-// they follow finance::CATEGORIES); a category's position picks its colour.
-inline constexpr std::array<const char*, 4> RECEIPT_CATEGORY_ORDER = {
-    due_category::SCOLARITE, due_category::INSCRIPTION, due_category::TRANSPORT, due_category::EXCEPTIONNEL};
-// Position of a category in RECEIPT_CATEGORY_ORDER, 99 for any other.
-int category_position(const QString& code);
-// The ring colour of a category: the palette's entry at its position, the palette's last for
-// any other.
+// The ring colour of a due category: the palette's entry at its place in the receipts view
+// (finance::receipts_position), the palette's last for any other code.
 QString category_color(const QString& code);
 // Boys then girls; with transport then without. Functions, so that they follow the palette
 // whatever the order in which the program's globals are built.

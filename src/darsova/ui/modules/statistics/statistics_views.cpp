@@ -4,8 +4,8 @@
 
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/reports/finance_reports.h"
 #include "darsova/services/attendance/roll_call.h"
+#include "darsova/services/finance/due_categories.h"
 #include "darsova/services/statistics/rates.h"
 #include "darsova/ui/components/screen_texts.h"
 #include "darsova/ui/components/widgets.h"
@@ -141,11 +141,11 @@ View finance_view(const stats::MonthlyFinance& finance) {
 View receipts_view(const std::map<QString, Total>& amounts) {
     std::vector<std::pair<QString, Total>> entries(amounts.begin(), amounts.end());
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return category_position(a.first) < category_position(b.first);
+        return services::finance::receipts_position(a.first) < services::finance::receipts_position(b.first);
     });
     View v = ring({}, false);
     for (const auto& [code, amount] : entries) {
-        v.labels << reports::finance_reports::category_text(code);
+        v.labels << services::finance::due_category_label(code);
         v.colors << category_color(code);
         v.values.push_back(amount.decimal().to_double());
     }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/reports/finance_reports.h"
+#include "darsova/services/finance/due_categories.h"
 #include "darsova/services/registrations/enrolments.h"
 #include "darsova/services/students/reads.h"
 #include "darsova/services/students/students.h"
@@ -83,7 +83,7 @@ FileRows billing(db::Session& s, const Actor&, Id id) {
     const auto read = stu_reads::file_billing(s, id);
     auto out = rows_of(read.dues, [](const auto& d) {
         return TableRow(
-            d.id, {d.mois, reports::finance_reports::category_text(d.categorie), d.libelle, fmt_money(d.net),
+            d.id, {d.mois, services::finance::due_category_label(d.categorie), d.libelle, fmt_money(d.net),
                    fmt_money(d.paid), fmt_money(d.rest), fmt_date(d.date_limite),
                    i18n::tr(QStringLiteral("finance.st_%1").arg(d.status))});
     });
