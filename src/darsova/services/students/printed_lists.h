@@ -3,6 +3,13 @@
 // every year), narrowed by level, subject, group and district, and the same list grouped by
 // district label. Read only: no permission, no journal record, nothing written; a fixed number of
 // statements whatever the rows.
+//
+// Why not the students page's reader (reads::student_rows) and its row: the page lists a search
+// (the typed text, a status, a district), by name, with the reference parent's CIN, at most the
+// search's limit; the page's export prints what the page shows. The print centre's list is the
+// active students of a school year chosen by its teaching (level, subject, group), ordered by the
+// year's level, with the financial parent's name and telephone, and no limit. Neither selection,
+// order nor columns are shared: one row for both would carry each list's columns empty in the other.
 #include <QString>
 #include <cstdint>
 #include <map>
