@@ -264,33 +264,12 @@ KeptRead read_kept(db::Session& s, const DayRange& months, const DayRange& categ
     return out;
 }
 
-// Each category's newest line of `day`, source by source (within one day the journal runs by
-// source, then identifier, both descending), for the categories of `codes`. A source filed under one
-// category of its own is read only when that category is among them.
-std::map<std::string, std::pair<QString, Id>> newest_lines_of_day(db::Session& s, const QDate& day,
-                                                                  const std::vector<std::string>& codes) {
-    std::map<std::string, std::pair<QString, Id>> newest;
-    for (const SourceQuery& q : every_source()) {
-        if (q.fixed && std::find(codes.begin(), codes.end(), q.fixed) == codes.end()) continue;
-        const QString source = QString::fromLatin1(q.source);
-        s.each(
-            "WITH line(id, day, category, label, beneficiary, cents) AS (" + q.sql +
-                ") SELECT category, MAX(id) FROM line GROUP BY 1",
-            [&](const db::Statement& st) {
-                const std::pair<QString, Id> mine{source, st.column_int64(1)};
-                auto [it, added] = newest.try_emplace(std::string(st.column_utf8(0)), mine);
-                if (!added && mine > it->second) it->second = mine;
-            },
-            day, day);
-    }
-    return newest;
-}
-
 // The categories with a line, in `order`. The journal's newest-first order of their newest lines is
 // the order in which each first appears in it: by the day of the newest line, then, where several
-// share that day, by their newest lines of that one day, which only that day's lines tell. Largest
-// first puts the larger total before, and equal totals in that same order: the day's lines are read
-// only for categories that share both their total and their newest day.
+// share that day, as they first appear in that one day's journal (totals_by_category of its lines,
+// the order every total by category follows). Largest first puts the larger total before, and equal
+// totals in that same order: the day's lines are read only for categories that share both their
+// total and their newest day.
 std::vector<std::pair<QString, Total>> in_order(db::Session& s, std::vector<CategoryTotal> totals,
                                                 CategoryOrder order) {
     std::erase_if(totals, [](const CategoryTotal& t) { return t.lines <= 0; });
@@ -304,15 +283,14 @@ std::vector<std::pair<QString, Total>> in_order(db::Session& s, std::vector<Cate
         std::size_t j = i + 1;
         while (j < totals.size() && !before(totals[i], totals[j])) ++j;
         if (j - i > 1) {
-            std::vector<std::string> codes;
-            for (std::size_t k = i; k < j; ++k) codes.push_back(totals[k].code);
-            auto newest = newest_lines_of_day(
-                s, QDate::fromString(QString::fromStdString(totals[i].newest), Qt::ISODate), codes);
-            std::sort(totals.begin() + static_cast<std::ptrdiff_t>(i),
-                      totals.begin() + static_cast<std::ptrdiff_t>(j),
-                      [&](const CategoryTotal& a, const CategoryTotal& b) {
-                          return newest[a.code] > newest[b.code];
-                      });
+            const QDate day = QDate::fromString(QString::fromStdString(totals[i].newest), Qt::ISODate);
+            std::map<std::string, std::size_t> seen;  // code -> where it first appears that day
+            for (const auto& [code, total] : totals_by_category(outflows(s, day, day)))
+                seen.emplace(code.toStdString(), seen.size());
+            std::sort(
+                totals.begin() + static_cast<std::ptrdiff_t>(i),
+                totals.begin() + static_cast<std::ptrdiff_t>(j),
+                [&](const CategoryTotal& a, const CategoryTotal& b) { return seen[a.code] < seen[b.code]; });
         }
         i = j;
     }
