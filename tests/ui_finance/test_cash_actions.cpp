@@ -57,7 +57,7 @@ TEST_F(CashActionsTest, TheAmountReceivedGoesToTheOldestDuesAndTheExcessIsSaid) 
         tab.select_payer("E", sara);
         tick(tab, 2, true);  // a tick beyond the amount received does not survive
         prompts.reset();
-        desk(tab).received->set_amount(Money::of(billing::dec(k.received)));
+        type(*desk(tab).received, QString::fromLatin1(k.received));
         desk(tab).btn_auto->click();
         EXPECT_EQ(amounts(tab), k.amounts) << k.received;
         EXPECT_EQ(ticks(tab), k.ticked) << k.received;
@@ -71,7 +71,7 @@ TEST_F(CashActionsTest, AnExcessWarnedThenCollectsWhatIsAllocatedWithAReceiptNum
     CashTab tab(c);
     tab.refresh();
     tab.select_payer("E", sara);
-    desk(tab).received->set_amount(Money::of(billing::dec("500")));
+    type(*desk(tab).received, QStringLiteral("500"));
     desk(tab).btn_auto->click();
     EXPECT_EQ(desk(tab).total->text(), money("280"));
     desk(tab).print_after->setChecked(false);  // the receipt number is said instead of previewed
@@ -154,7 +154,7 @@ TEST_F(CashActionsTest, NothingAllocatedRecordsNothing) {
     CashTab tab(c);
     tab.refresh();
     tab.select_payer("E", sara);
-    desk(tab).received->set_amount(Money::of(billing::dec("100")));  // received but not allocated
+    type(*desk(tab).received, QStringLiteral("100"));  // received but not allocated
     desk(tab).btn_pay->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("finance.nothing_allocated")});
     EXPECT_EQ(prompts.count(PromptKind::Confirm), 0);

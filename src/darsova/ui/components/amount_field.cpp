@@ -68,39 +68,50 @@ QString AmountField::number_part(const QString& text) const {
     return t;
 }
 
-std::optional<Money> AmountField::read(const QString& text) const {
-    const QString number = number_part(text);
-    if (number.trimmed().isEmpty()) return std::nullopt;
-    try {
-        return Money::read(number, Money::ExtraDecimals::Refuse);
-    } catch (const BusinessError&) {  // not an amount (yet), or beyond every column
-        return std::nullopt;
+const AmountField::Reading& AmountField::reading(const QString& input) const {
+    if (read_text_ != input) {
+        read_ = read_afresh(input);
+        read_text_ = input;
     }
+    return read_;
+}
+
+void AmountField::forget_reading() {
+    read_text_.reset();
+}
+
+AmountField::Reading AmountField::read_afresh(const QString& input) const {
+    const QString number = number_part(input);
+    // Below the range more digits may still reach it (1 on the way to 15 with a minimum of 10);
+    // above it they only move further away, so the keystroke is refused.
+    const auto in_range = [&](const Money& amount) -> Reading {
+        if (amount < low_) return {amount.sign() >= 0 ? QValidator::Intermediate : QValidator::Invalid, {}};
+        if (amount > high_) return {amount.sign() <= 0 ? QValidator::Intermediate : QValidator::Invalid, {}};
+        return {QValidator::Acceptable, amount};
+    };
+    if (!number.trimmed().isEmpty()) {
+        try {
+            return in_range(Money::read(number, Money::ExtraDecimals::Refuse));
+        } catch (const BusinessError& e) {
+            // Beyond every column is beyond the range, either way.
+            if (e.key() == QLatin1String("errors.amount_too_large")) return {QValidator::Invalid, {}};
+        } catch (const DecimalError&) {  // far beyond any amount
+            return {QValidator::Invalid, {}};
+        }
+    }
+    // No amount: read again to tell one with more decimals than the field shows (not typed, as in
+    // a spin box) from text that more keys may still make one.
+    if (const auto parsed = i18n::currency::parse_amount(number);
+        parsed && parsed->normalized().scale() > kDecimals)
+        return {QValidator::Invalid, {}};
+    const bool negative_allowed = low_.sign() < 0;
+    for (const QChar c : number)
+        if (!may_be_typed(c, negative_allowed)) return {QValidator::Invalid, {}};
+    return {QValidator::Intermediate, {}};
 }
 
 QValidator::State AmountField::check(const QString& input) const {
-    const QString number = number_part(input);
-    if (const auto parsed = i18n::currency::parse_amount(number)) {
-        // More decimals than the field shows are not typed, as in a spin box.
-        if (parsed->normalized().scale() > kDecimals) return QValidator::Invalid;
-        Decimal amount;
-        try {
-            amount = parsed->quantize(kDecimals);
-        } catch (const DecimalError&) {
-            return QValidator::Invalid;
-        }
-        // Below the range more digits may still reach it (1 on the way to 15 with a minimum of
-        // 10); above it they only move further away, so the keystroke is refused.
-        if (amount < low_.decimal())
-            return amount.sign() >= 0 ? QValidator::Intermediate : QValidator::Invalid;
-        if (amount > high_.decimal())
-            return amount.sign() <= 0 ? QValidator::Intermediate : QValidator::Invalid;
-        return read(input) ? QValidator::Acceptable : QValidator::Invalid;
-    }
-    const bool negative_allowed = low_.sign() < 0;
-    for (const QChar c : number)
-        if (!may_be_typed(c, negative_allowed)) return QValidator::Invalid;
-    return QValidator::Intermediate;
+    return reading(input).state;
 }
 
 Money AmountField::bounded(const Money& amount) const {
@@ -123,18 +134,10 @@ void AmountField::show_exact() {
 }
 
 void AmountField::typed(const QString& text) {
-    if (check(text) != QValidator::Acceptable) return;
-    const auto amount = read(text);
-    if (!amount || *amount == exact_) return;
-    exact_ = *amount;
+    const auto& r = reading(text);
+    if (!r.amount || *r.amount == exact_) return;
+    exact_ = *r.amount;
     emit amountChanged();
-}
-
-Money AmountField::money() const {
-    if (check(text()) == QValidator::Acceptable) {
-        if (const auto typed_amount = read(text())) return *typed_amount;
-    }
-    return exact_;
 }
 
 QString AmountField::amount_text() const {
@@ -164,6 +167,7 @@ void AmountField::set_amount_from(const QVariant& value) {
 void AmountField::setRange(const Money& minimum, const Money& maximum) {
     low_ = minimum;
     high_ = std::max(low_, maximum);
+    forget_reading();
     set_amount(exact_);
     updateGeometry();
 }
@@ -174,6 +178,7 @@ void AmountField::setMaximum(const Money& maximum) {
 
 void AmountField::setSuffix(const QString& suffix) {
     suffix_ = suffix;
+    forget_reading();
     show_exact();
     updateGeometry();
 }

@@ -3,8 +3,9 @@
 // typed text becomes Money. A line edit whose validator takes what money() reads (a comma or a
 // point as decimal mark, ordinary and no-break spaces between thousands, Arabic-Indic digits, the
 // program's own display with its currency symbol and direction marks) and refuses, key by key, an
-// exponent, a third decimal, a sign below a minimum of zero and anything beyond the range. A page
-// reads money() (or amount()), never the text.
+// exponent, a third decimal, a sign below a minimum of zero and anything beyond the range. A text
+// is read when it changes, once for the key's check and the amount kept from it (a text that is
+// no amount a second time, to tell why). A page reads money(), never the text.
 #include <QLineEdit>
 #include <QString>
 #include <QValidator>
@@ -24,8 +25,9 @@ class AmountField : public QLineEdit {
     explicit AmountField(QWidget* parent = nullptr);
 
     // The amount shown (or being typed, once it reads as an amount within the range), as services
-    // take it; while the text is still incomplete, the last amount it held.
-    Money money() const;
+    // take it; while the text is still incomplete, the last amount it held. Kept as the text
+    // changes: asking reads nothing.
+    Money money() const { return exact_; }
     // money() as a point and two decimals, no grouping ("1500.00").
     QString amount_text() const;
     // Shows the amount, brought into the range.
@@ -63,9 +65,19 @@ class AmountField : public QLineEdit {
   private:
     static constexpr int kDecimals = 2;
 
+    // What a text holds: what the validator says of it and, when Acceptable, its amount.
+    struct Reading {
+        QValidator::State state = QValidator::Intermediate;
+        std::optional<Money> amount;
+    };
+
     QString number_part(const QString& text) const;
-    // The text read as an amount with no more than two decimals, or nullopt.
-    std::optional<Money> read(const QString& text) const;
+    // The reading of a text, made once: the validator reads a key's text, and the change it then
+    // lets through, the focus leaving and money() use that same reading.
+    const Reading& reading(const QString& input) const;
+    Reading read_afresh(const QString& input) const;
+    // Forgets the last reading (the range or the suffix changed what a text reads as).
+    void forget_reading();
     Money bounded(const Money& amount) const;
     // An exact number of any width, rounded half up to the cent and brought into the range.
     Money bounded(const Decimal& amount) const;
@@ -77,6 +89,8 @@ class AmountField : public QLineEdit {
     Money low_;
     Money high_;
     QString suffix_;
+    mutable std::optional<QString> read_text_;  // the text of read_
+    mutable Reading read_;
 };
 
 // A new amount field from 0 to `maximum` with the currency symbol.
