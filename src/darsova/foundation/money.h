@@ -1,9 +1,9 @@
 #pragma once
 // An amount of money as the program holds it, from the amount field to the column: exact, exactly
 // two decimals, and within what an amount column holds (NUMERIC(12,2)). Nothing makes one from a
-// floating-point number, and no text becomes one except through read(), whose two callers are the amount
-// field and the file importers: a service never guesses whether a blank meant zero, nor reads "1e9" as a
-// billion. Where "no amount" is a choice, a service takes std::optional<Money>.
+// floating-point number, and no text becomes one except through read(), whose one caller is the amount
+// field: a service never guesses whether a blank meant zero, nor reads "1e9" as a billion. Where "no amount"
+// is a choice, a service takes std::optional<Money>.
 //
 // Money adds and subtracts as exactly as it is held, and refuses a result its column would not
 // hold, as it refuses such an amount to begin with. What may rightly pass that width, a total or a

@@ -20,9 +20,6 @@ namespace darsova::services::assessments {
 
 using Id = std::int64_t;
 
-// Every score and average is rounded to the hundredth, halves away from zero.
-inline const Decimal TWO = Decimal::from_mantissa(1, 2);
-
 // A score, maximum or coefficient as typed or handed over: a comma or a point as the decimal
 // mark, surrounding spaces, a sign and an exponent accepted (1e1 is 10); not rounded.
 // "errors.invalid_score" with `value` as given for anything else (none, blank, "12 5", "abc",

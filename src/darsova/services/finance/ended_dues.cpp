@@ -15,7 +15,6 @@
 
 namespace darsova::services::finance {
 
-using common::money;
 using models::Echeance;
 using models::InscriptionGroupe;
 using models::InscriptionTransport;

@@ -17,7 +17,6 @@
 
 namespace darsova::services::finance {
 
-using common::money;
 using models::Echeance;
 using models::Paiement;
 using security::audit;

@@ -1,6 +1,4 @@
 #pragma once
-// Paiements des familles : encaissement, répartition, annulation, impayés.
-//
 // Family payments: the open dues offered at the cash desk, the payment spread in full over dues
 // (no credit, no unallocated balance) with its receipt number, its cancellation, and the balances
 // and totals read from the dues and the valid payments. Writers demand their permission first,
@@ -58,10 +56,9 @@ Total allocated_total(const Allocations& allocations);
 // The optional arguments of record_payment. At least one of eleve_id and parent_id is required.
 struct PaymentOptions {
     std::optional<QDate> pay_date;  // today when none; an invalid date is "errors.invalid_date"
-    // allocations : {echeance_id: montant}. Si absent, répartition automatique
-    // sur les échéances ouvertes de l'élève (ou des enfants du parent), les plus anciennes d'abord.
-    // Le total réparti doit être égal au montant encaissé (pas de solde non affecté).
-    // The automatic allocation goes over offered_dues.
+    // The amount of each due paid; without them the payment is spread automatically over the
+    // offered_dues of the student (or of the parent's children), oldest first. What is spread
+    // equals the amount received: no unallocated balance.
     std::optional<Allocations> allocations;
     std::optional<Id> eleve_id;
     std::optional<Id> parent_id;
@@ -76,7 +73,7 @@ models::Paiement record_payment(db::Session& s, const Actor& actor, const Money&
 
 // ---- Cancellation -----------------------------------------------------------------------------
 
-// Jamais de suppression : le paiement passe à ANNULE et les échéances sont rétablies.
+// Never deleted: the payment becomes "ANNULE".
 // The payment keeps its number and its allocations; each due it paid gets back what was allocated
 // to it, and one of a month after its enrolment's or registration's end left with nothing paid is
 // cancelled as the end would have (counted in the audit's "echeances_annulees" when there are
