@@ -11,6 +11,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/amounts.h"
+#include "darsova/foundation/clock.h"
 
 namespace darsova::models {
 
