@@ -62,7 +62,9 @@ QString expenses_pdf(db::Session& s, const QDate& start, const QDate& end, const
     // The expenses tab's journal of the period, every line the actor may see (salaried-staff pay
     // needs its own right besides both teacher and driver pay rights), in date order: its totals
     // by category, largest first, equal totals in the order of their first line of the statement.
-    es::reads::JournalFilter filter{start, end};
+    es::reads::JournalFilter filter;
+    filter.start = start;
+    filter.end = end;
     filter.oldest_first = true;
     const auto journal = es::reads::journal(s, actor, filter);
 
