@@ -278,12 +278,7 @@ QString stage_attachment(Session& s, const QString& source, const QString& folde
     if (!kind || document_kind(source) != kind) throw file_error("errors.file_type", source);
 
     QFile from(source);
-    if (!from.open(QIODevice::ReadOnly))
-        throw AttachmentError("cannot read " + source.toStdString() + ": " +
-                              from.errorString().toStdString());
-    QDir dir(folder);
-    if (!dir.mkpath(QStringLiteral(".")))
-        throw AttachmentError("cannot create the folder " + folder.toStdString());
+    const QDir dir = open_copy(from, folder);
 
     QString target;
     for (int counter = 0; counter < kMaxCandidates && target.isEmpty(); ++counter) {
@@ -310,20 +305,14 @@ QString stage_attachment(Session& s, const QString& source, const QString& folde
         }
         lock = std::make_shared<StagedLock>(fd);
         ::flock(fd, LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
-        try {
-            copy_file_content(from, fd, temporary);
-            QFile::setPermissions(temporary, kCopyPermissions);
-            keep_file_times(fd, source_info);
-            // The copy's name too, before the row that names it commits: the start-up finds it
-            // after a power cut, and puts it in place if the move was lost.
-            if (!sync_folder(folder)) {
-                const int err = errno;
-                if (is_disk_full(err)) throw DiskFull(folder);
-                throw AttachmentError("cannot write " + temporary.toStdString() + ": " + std::strerror(err));
-            }
-        } catch (...) {
+        write_copy(from, fd, temporary, kCopyPermissions, source_info);
+        // The copy's name too, before the row that names it commits: the start-up finds it after a
+        // power cut, and puts it in place if the move was lost.
+        if (!sync_folder(folder)) {
+            const int err = errno;
             QFile::remove(temporary);
-            throw;
+            if (is_disk_full(err)) throw DiskFull(folder);
+            throw AttachmentError("cannot write " + temporary.toStdString() + ": " + std::strerror(err));
         }
     } catch (...) {
         release(target);

@@ -57,6 +57,28 @@ void keep_file_times(int fd, const QFileInfo& source) {
     ::futimens(fd, times);
 }
 
+QDir open_copy(QFile& from, const QString& folder) {
+    if (!from.open(QIODevice::ReadOnly))
+        throw AttachmentError("cannot read " + from.fileName().toStdString() + ": " +
+                              from.errorString().toStdString());
+    QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral(".")))
+        throw AttachmentError("cannot create the folder " + folder.toStdString());
+    return dir;
+}
+
+void write_copy(QFile& from, int fd, const QString& path, QFileDevice::Permissions permissions,
+                const QFileInfo& source_info) {
+    try {
+        copy_file_content(from, fd, path);
+        QFile::setPermissions(path, permissions);
+        keep_file_times(fd, source_info);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+}
+
 QString copy_attachment(const QString& source, const QString& folder, const AttachmentNamer& name_for) {
     const QFileInfo source_info(source);
     if (!source_info.exists())
@@ -64,13 +86,7 @@ QString copy_attachment(const QString& source, const QString& folder, const Atta
                                      {{QStringLiteral("path"), source}});
 
     QFile from(source);
-    if (!from.open(QIODevice::ReadOnly))
-        throw AttachmentError("cannot read " + source.toStdString() + ": " +
-                              from.errorString().toStdString());
-
-    QDir dir(folder);
-    if (!dir.mkpath(QStringLiteral(".")))
-        throw AttachmentError("cannot create the folder " + folder.toStdString());
+    const QDir dir = open_copy(from, folder);
 
     for (int counter = 0; counter < kMaxCandidates; ++counter) {
         const QString path = dir.filePath(fit_attachment_name(name_for(counter)));
@@ -85,16 +101,12 @@ QString copy_attachment(const QString& source, const QString& folder, const Atta
             write_failed(err, path);
         }
         try {
-            copy_file_content(from, fd, path);
-            QFile::setPermissions(path, from.permissions());
-            // Times are set after the last write so that closing leaves them as they are.
-            keep_file_times(fd, source_info);
-            ::close(fd);
+            write_copy(from, fd, path, from.permissions(), source_info);
         } catch (...) {
             ::close(fd);
-            QFile::remove(path);
             throw;
         }
+        ::close(fd);
         return path;
     }
     throw AttachmentError("no free file name in " + folder.toStdString());

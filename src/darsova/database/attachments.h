@@ -6,6 +6,7 @@
 // preferred name is taken (by an earlier copy, or by another writer between the check and the
 // creation) the next candidate name is tried.
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -41,6 +42,17 @@ void copy_file_content(QFile& from, int fd, const QString& to);
 
 // Gives the file open on `fd` the last access and modification times of `source`.
 void keep_file_times(int fd, const QFileInfo& source);
+
+// Opens `from` for reading and makes `folder` (with its parents), the two ends of a copy;
+// AttachmentError when either cannot be done.
+QDir open_copy(QFile& from, const QString& folder);
+
+// Fills the new file open on `fd` (at `path`) with what is left of `from`, on the disk, and gives
+// it `permissions` and the source's last modification and access times (after the last write, so
+// that closing leaves them as they are); on a failure removes it and rethrows. The caller closes
+// `fd` either way.
+void write_copy(QFile& from, int fd, const QString& path, QFileDevice::Permissions permissions,
+                const QFileInfo& source_info);
 
 // The stem that a kind of document or a prefix gives a copy's name: its letters and numeric
 // characters (of any script), hyphens and underscores, in order; "doc" when none is left.
