@@ -11,6 +11,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/receipt_data.h"
+#include "darsova/services/finance/due_categories.h"
 #include "darsova/services/security/audit_journal.h"
 
 namespace darsova::reports::finance_reports {
