@@ -36,17 +36,21 @@ qsizetype edit_distance(const QString& a, const QString& b) {
     return row.back();
 }
 
-// A text one or two letters away from a catalogue code (a misspelt area or action), held in a
-// variable before it reaches a check, is a code that no check would ever pass.
-bool near_a_code(const QString& text) {
+// A code's area or action misspelt by a letter or two, the other part as the catalogue has it,
+// held in a variable before it reaches a check, is a code that no check would ever pass. (A text
+// with both parts changed, as the key "groups.capacity", is some other text.)
+bool near_a_code(const QString& area, const QString& action) {
     const auto& catalogue = services::security::PERMISSIONS();
-    return std::any_of(catalogue.begin(), catalogue.end(),
-                       [&](const auto& p) { return edit_distance(text, p.code) <= 2; });
+    return std::any_of(catalogue.begin(), catalogue.end(), [&](const auto& p) {
+        const QString code_area = p.code.section(u'.', 0, 0), code_action = p.code.section(u'.', 1);
+        return (area == code_area && edit_distance(action, code_action) <= 2) ||
+               (action == code_action && edit_distance(area, code_area) <= 2);
+    });
 }
 
 // What is wrong with the permissions a source text names, one line a fault: a text given to a
 // permission check, a catalogue code written as text, or a text shaped as a code (a catalogue area,
-// a point, a catalogue action; or within two letters of a code) that the catalogue does not hold.
+// a point, a catalogue action; or a code with one part misspelt) that the catalogue does not hold.
 QStringList permission_faults(const QString& text) {
     const auto& catalogue = services::security::PERMISSIONS();
     std::set<QString> areas, actions;
@@ -69,7 +73,7 @@ QStringList permission_faults(const QString& text) {
         else if (catalogue.contains(l.text))
             faults << where + QStringLiteral("names a permission by its text: use its perm:: constant");
         else if (parts.hasMatch() && ((areas.count(parts.captured(1)) && actions.count(parts.captured(2))) ||
-                                      near_a_code(l.text)))
+                                      near_a_code(parts.captured(1), parts.captured(2))))
             faults << where + QStringLiteral("is no permission of the catalogue");
     }
     return faults;
@@ -128,6 +132,7 @@ TEST(PermissionCodes, TheCheckFindsTheTextsThatNamePermissions) {
         // A misspelt area held in a variable, then checked.
         {R"(const QString kRight = QStringLiteral("finance.encaisser"); a.can(kRight);)", 1},
         {R"(const char* kView = "eleve.voir";)", 1},
+        {R"(tr("groups.capacity");)", 0},  // a key of the catalogue of texts, not a code
     };
     for (const auto& c : cases)
         EXPECT_EQ(permission_faults(QString::fromUtf8(c.source)).size(), c.faults) << c.source;
