@@ -1,14 +1,20 @@
-// A list whose columns are wider together than the list: the columns of words give way and elide,
-// a column of figures stays whole, no title is cut (two lines when needed), and the list does not
-// scroll sideways.
+// A list whose columns are wider together than the list: titles go on two lines first, then the
+// columns of names give way and elide, cut at one level, while the columns of figures and of a few
+// repeated texts (statuses) stay whole; a cut cell shows its whole text as its tooltip, and the
+// list does not scroll sideways.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <vector>
 
+#include "darsova/i18n/translation.h"
 #include "darsova/ui/components/column_share.h"
 #include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/plain_tooltip.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/theme.h"
 #include "toolkit_support.h"
 
@@ -35,6 +41,88 @@ TEST(ToolkitColumnShare, WidthsGiveWayInProportionDownToTheirFloors) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(widths_within(c.natural, c.floors, c.available), c.widths);
     }
+}
+
+TEST(ToolkitColumnShare, NamesAreCutToOneLevelTheShorterWhole) {
+    struct Case {
+        const char* what;
+        std::vector<int> needs, floors;
+        int room;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {"all fit", {100, 50}, {60, 50}, 200, {100, 50}},
+        {"the short one whole, the long ones at one level",
+         {300, 80, 200},
+         {60, 60, 60},
+         380,
+         {150, 80, 150}},
+        {"odd pixels to the first cut", {300, 300}, {60, 60}, 201, {101, 100}},
+        {"never below a floor", {300, 300}, {180, 60}, 300, {180, 120}},
+        {"floors too wide", {300, 100}, {150, 90}, 200, {150, 90}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(widths_levelled(c.needs, c.floors, c.room), c.widths);
+    }
+}
+
+// The unpaid list's shape in a narrow list: codes, amounts and the status keep what they need, the
+// titles going on two lines before any name is cut; the names take the rest; and only when even a
+// few letters of each name leave the list too wide does a status give way, an amount never.
+TEST(ToolkitColumnShare, FiguresAndStatusesKeepTheirTextsWhileNamesShareTheRest) {
+    //                       texts title two-line fitted not-figures shown
+    const ColumnNeed code{80, 60, 60, true, false, true}, pupil{170, 60, 60, false, true, true},
+        label{240, 70, 70, false, true, true}, amount{90, 60, 60, true, false, true},
+        deadline{90, 110, 70, true, false, true}, status{75, 60, 60, true, true, true};
+    const std::vector<ColumnNeed> list{code, pupil, label, amount, deadline, status};
+    {
+        SCOPED_TRACE("all fit");
+        const auto shared = share_columns(list, 900);
+        EXPECT_EQ(shared.widths, (std::vector<int>{80, 170, 240, 90, 110, 75}));
+        EXPECT_EQ(shared.two_lines, std::vector<bool>(6, false));
+    }
+    {
+        SCOPED_TRACE("a title on two lines, nothing cut");
+        const auto shared = share_columns(list, 750);
+        EXPECT_EQ(shared.widths[1], 170);
+        EXPECT_EQ(shared.widths[2], 240);
+        EXPECT_LT(shared.widths[4], 110);
+        EXPECT_TRUE(shared.two_lines[4]);
+    }
+    {
+        SCOPED_TRACE("the names cut, the others whole");
+        const auto shared = share_columns(list, 600);
+        EXPECT_EQ(shared.widths[0], 80);
+        EXPECT_EQ(shared.widths[3], 90);
+        EXPECT_EQ(shared.widths[4], 90);
+        EXPECT_EQ(shared.widths[5], 75);
+        EXPECT_EQ(shared.widths[1], 133);
+        EXPECT_EQ(shared.widths[2], 132);
+    }
+    {
+        SCOPED_TRACE("even the names' least leaves it too wide");
+        const auto shared = share_columns(list, 420);
+        EXPECT_EQ(shared.widths[0], 80);
+        EXPECT_EQ(shared.widths[3], 90);
+        EXPECT_LT(shared.widths[5], 75);
+    }
+    {
+        SCOPED_TRACE("a hidden column takes nothing");
+        std::vector<ColumnNeed> hidden = list;
+        hidden[2].shown = false;
+        EXPECT_EQ(share_columns(hidden, 600).widths[2], 0);
+        EXPECT_EQ(share_columns(hidden, 600).widths[1], 170);
+    }
+}
+
+TEST(ToolkitColumnShare, StatusesAndCategoriesAreTheProgramsOwnWords) {
+    for (const QString& word :
+         {due_status_text(QStringLiteral("EN_RETARD")), status_text(QStringLiteral("ACTIF")),
+          pay_status_text(QStringLiteral("PARTIEL")), darsova::i18n::tr("finance.cat_TRANSPORT")})
+        EXPECT_TRUE(is_status_word(word)) << word.toStdString();
+    for (const char* name : {"Tahiri Aziz", "Transport TR-01", "Groupe A – 1AP – Mathématiques", ""})
+        EXPECT_FALSE(is_status_word(QString::fromUtf8(name))) << name;
 }
 
 TEST(ToolkitColumnShare, FiguresAreTextsWithAsManyDigitsAsLetters) {
@@ -94,6 +182,41 @@ TEST_F(ToolkitColumnShareTable, ACrowdedListKeepsItsFiguresAndTitlesWholeWithinI
     settle();
     EXPECT_GE(header->sectionSize(0), fm.horizontalAdvance(name));
     EXPECT_FALSE(table.proxy()->headerData(3, Qt::Horizontal).toString().contains(QLatin1Char('\n')));
+}
+
+// The unpaid list of a narrow window: the pupils' names give way, the status and the amounts stay
+// whole; a cut name shows itself whole in its tooltip, a whole one has none.
+TEST_F(ToolkitColumnShareTable, NamesGiveWayBeforeStatusesAndACutNameIsItsTooltip) {
+    DataTable table({QStringLiteral("Élève"), QStringLiteral("Reste"), QStringLiteral("Statut")});
+    table.resize(330, 500);
+    table.show();
+    std::vector<TableRow> rows;
+    for (int i = 0; i < 8; ++i)
+        rows.emplace_back(
+            i, std::vector<darsova::i18n::Value>{
+                   QStringLiteral("Benjelloun Mohammed-Amine %1").arg(i), QStringLiteral("1 250,00 DH"),
+                   i % 3 ? QStringLiteral("Partiellement payé") : QStringLiteral("En retard")});
+    rows.emplace_back(8, std::vector<darsova::i18n::Value>{QStringLiteral("Sara"), QStringLiteral("0,00 DH"),
+                                                           QStringLiteral("En retard")});
+    table.set_rows(rows);
+    settle();
+    const QHeaderView* header = table.view()->horizontalHeader();
+    const QFontMetrics fm(table.view()->font());
+    EXPECT_LE(header->length(), table.view()->viewport()->width());
+    EXPECT_GE(header->sectionSize(2), fm.horizontalAdvance(due_status_text(QStringLiteral("PARTIEL"))));
+    EXPECT_GE(header->sectionSize(1), fm.horizontalAdvance(QStringLiteral("1 250,00 DH")));
+    EXPECT_LT(header->sectionSize(0), fm.horizontalAdvance(QStringLiteral("Benjelloun Mohammed-Amine 0")));
+
+    const auto tooltip_at = [&](int row) {
+        const QRect cell = table.view()->visualRect(table.proxy()->index(row, 0));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), table.view()->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(table.view()->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // The whole one first: a tooltip hidden stays on screen a moment.
+    EXPECT_EQ(tooltip_at(8), QString());
+    EXPECT_EQ(tooltip_at(0), plain_tooltip(QStringLiteral("Benjelloun Mohammed-Amine 0")));
+    QToolTip::hideText();
 }
 
 // A title's measure is kept between fills, never past a change of what it depends on: a larger

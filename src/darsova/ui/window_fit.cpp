@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "darsova/ui/components/column_fit.h"
+#include "darsova/ui/components/column_share.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/own_name.h"
@@ -133,6 +135,60 @@ QString column_title(const QAbstractItemView* view, int column) {
     return title.isEmpty() ? QString::number(column + 1) : title.simplified();
 }
 
+// Pixels a column may hold beyond its texts and title while another is cut: rounding, a grid line.
+constexpr int SPARE_SLACK = 4;
+
+// The rule of every list, from what each column needs to show its texts (`needs`, by column): no
+// column is cut while another has room to spare, and a column of figures (`figures`) is never cut.
+void column_rule(const QTableView* table, const std::vector<int>& needs, const std::vector<bool>& figures,
+                 QStringList& out) {
+    const QHeaderView* header = table->horizontalHeader();
+    const int count = std::min(header->count(), static_cast<int>(needs.size()));
+    int widest_spare = -1, spare = 0;
+    for (int c = 0; c < count; ++c) {
+        if (header->isSectionHidden(c)) continue;
+        const int room = header->sectionSize(c) - std::max(needs[std::size_t(c)], header->sectionSizeHint(c));
+        if (room > spare) {
+            spare = room;
+            widest_spare = c;
+        }
+    }
+    for (int c = 0; c < count; ++c) {
+        if (header->isSectionHidden(c) || needs[std::size_t(c)] <= header->sectionSize(c) + 1) continue;
+        if (static_cast<std::size_t>(c) < figures.size() && figures[std::size_t(c)])
+            out << QStringLiteral("column of figures \u00AB%1\u00BB of %2 cut (%3 px of %4)")
+                       .arg(column_title(table, c), named(table))
+                       .arg(header->sectionSize(c))
+                       .arg(needs[std::size_t(c)]);
+        if (widest_spare >= 0 && spare > SPARE_SLACK)
+            out << QStringLiteral(
+                       "column \u00AB%1\u00BB of %2 cut (%3 px of %4) while \u00AB%5\u00BB has %6 px to "
+                       "spare")
+                       .arg(column_title(table, c), named(table))
+                       .arg(header->sectionSize(c))
+                       .arg(needs[std::size_t(c)])
+                       .arg(column_title(table, widest_spare))
+                       .arg(spare);
+    }
+}
+
+// The same for a list of the program's own, measured as it measures itself (column_fit.h).
+void list_rule(const components::DataTable& list, QStringList& out) {
+    const QTableView* view = list.view();
+    const components::TableModel& model = *list.model();
+    const std::vector<int> needs = components::longest_text_widths(view, model, components::MEASURED_CELLS);
+    std::vector<bool> figures(needs.size(), false);
+    const int rows = std::min(model.rowCount(), components::MEASURED_CELLS);
+    for (std::size_t c = 0; c < needs.size(); ++c) {
+        bool all = rows > 0;
+        for (int r = 0; r < rows && all; ++r)
+            if (const QString* text = model.text(r, static_cast<int>(c)); text && !text->isEmpty())
+                all = components::mostly_figures(*text);
+        figures[c] = all;
+    }
+    column_rule(view, needs, figures, out);
+}
+
 }  // namespace
 
 bool wholly_in_sight(const QWidget* w) {
@@ -161,6 +217,8 @@ QStringList misfits(const MainWindow& w) {
                        .arg(named(view->parentWidget() ? view->parentWidget() : view))
                        .arg(beyond);
     }
+    for (const components::DataTable* list : area->findChildren<components::DataTable*>())
+        if (list->view()->isVisible()) list_rule(*list, out);
     for (QPushButton* button : area->findChildren<QPushButton*>()) {
         if (!button->isVisible() || part_of_another(button, area)) continue;
         if (const QWidget* edge = cut_by(button))
@@ -222,7 +280,15 @@ QStringList dialog_misfits(const QWidget& dialog) {
                        .arg(named(table))
                        .arg(beyond);
         // A list of the program's own shares its width itself (column_share.h): words give way.
-        if (qobject_cast<const components::DataTable*>(table->parentWidget())) continue;
+        if (const auto* list = qobject_cast<const components::DataTable*>(table->parentWidget())) {
+            list_rule(*list, out);
+            continue;
+        }
+        std::vector<int> needs(static_cast<std::size_t>(header->count()), 0);
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c))
+                needs[std::size_t(c)] = static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(c);
+        column_rule(table, needs, {}, out);
         for (int c = 0; c < header->count(); ++c) {
             if (header->isSectionHidden(c)) continue;
             // A title is never cut, whatever room the dialog has.

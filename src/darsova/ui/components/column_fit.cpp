@@ -8,10 +8,7 @@
 
 namespace darsova::ui::components {
 
-namespace {
-
-// The options a table view hands its delegate (QTableView::initViewItemOption).
-QStyleOptionViewItem view_option(const QTableView* view) {
+QStyleOptionViewItem item_option(const QTableView* view) {
     QStyleOptionViewItem option;
     option.initFrom(view);
     option.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
@@ -32,14 +29,12 @@ QStyleOptionViewItem view_option(const QTableView* view) {
     return option;
 }
 
-}  // namespace
-
 std::vector<int> longest_text_widths(const QTableView* view, const TableModel& model, int sample) {
     const QHeaderView* header = view->horizontalHeader();
     const int count = model.rowCount();
     const int columns = std::min(model.columnCount(), header->count());
     if (columns <= 0) return {};
-    const QStyleOptionViewItem option = view_option(view);
+    const QStyleOptionViewItem option = item_option(view);
     std::vector<int> given(static_cast<std::size_t>(columns), 0);
     const auto keep = static_cast<std::size_t>(std::max(0, std::min(sample, count)));
     // The `keep` longest texts of each column (in characters; the upper row first among equals),

@@ -1,14 +1,22 @@
 #include "darsova/ui/components/column_share.h"
 
+#include <QAbstractItemDelegate>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTableView>
+#include <QToolTip>
 #include <algorithm>
 #include <numeric>
+#include <set>
 
+#include "darsova/i18n/bidi.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/column_fit.h"
+#include "darsova/ui/components/plain_tooltip.h"
 #include "darsova/ui/components/table_model.h"
 
 namespace darsova::ui::components {
@@ -24,14 +32,6 @@ constexpr int kLeastCut = 48;
 
 long long sum_of(const std::vector<int>& widths) {
     return std::accumulate(widths.begin(), widths.end(), 0LL);
-}
-
-// The width of the widest line of a title.
-int text_width(const QFontMetrics& fm, const QString& title) {
-    int widest = 0;
-    for (const QString& line : title.split(QLatin1Char('\n')))
-        widest = std::max(widest, fm.horizontalAdvance(line));
-    return widest;
 }
 
 }  // namespace
@@ -61,6 +61,103 @@ std::vector<int> widths_within(const std::vector<int>& natural, const std::vecto
         out[i] = std::max(floors[i], floors[i] + static_cast<int>(above > 0 ? extra * room / above : 0));
     }
     return out;
+}
+
+std::vector<int> widths_levelled(const std::vector<int>& needs, const std::vector<int>& floors, int room) {
+    if (sum_of(needs) <= room) return needs;
+    if (sum_of(floors) >= room) return floors;
+    const auto at_level = [&](int level) {
+        std::vector<int> out(needs.size());
+        for (std::size_t i = 0; i < needs.size(); ++i)
+            out[i] = std::max(floors[i], std::min(needs[i], level));
+        return out;
+    };
+    // The highest level whose widths still fit.
+    int low = 0, high = *std::max_element(needs.begin(), needs.end());
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (sum_of(at_level(mid)) <= room)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    std::vector<int> out = at_level(low);
+    // The odd pixels to the columns still cut, from the first.
+    long long left = room - sum_of(out);
+    for (std::size_t i = 0; i < out.size() && left > 0; ++i)
+        if (out[i] < needs[i]) {
+            ++out[i];
+            --left;
+        }
+    return out;
+}
+
+ColumnWidths share_columns(const std::vector<ColumnNeed>& columns, int available) {
+    const std::size_t n = columns.size();
+    std::vector<int> one_line(n, 0), two_lines(n, 0);
+    for (std::size_t c = 0; c < n; ++c) {
+        if (!columns[c].shown) continue;
+        one_line[c] = std::max(columns[c].texts, columns[c].title);
+        two_lines[c] = std::max(columns[c].texts, std::min(columns[c].title, columns[c].two_line));
+    }
+    ColumnWidths out{one_line, std::vector<bool>(n, false)};
+    if (sum_of(one_line) <= available) return out;
+    if (sum_of(two_lines) <= available) {
+        // Nothing cut: titles of several words go on two lines as far as needed.
+        out.widths = widths_within(one_line, two_lines, available);
+    } else {
+        // The fitted columns whole, their titles on two lines; the names share what is left.
+        std::vector<std::size_t> names;
+        long long fixed = 0;
+        for (std::size_t c = 0; c < n; ++c) {
+            if (!columns[c].shown) continue;
+            if (columns[c].fitted)
+                fixed += two_lines[c];
+            else
+                names.push_back(c);
+        }
+        const int room = static_cast<int>(std::max(0LL, available - fixed));
+        std::vector<int> needs, floors, least;
+        for (const std::size_t c : names) {
+            const int title = std::min(columns[c].title, columns[c].two_line);
+            needs.push_back(two_lines[c]);
+            floors.push_back(std::max(title, std::min(two_lines[c], kLeastWords)));
+            least.push_back(std::max(title, std::min(two_lines[c], kLeastCut)));
+        }
+        const std::vector<int> shared = widths_levelled(needs, sum_of(floors) <= room ? floors : least, room);
+        out.widths = two_lines;
+        for (std::size_t i = 0; i < names.size(); ++i) out.widths[names[i]] = shared[i];
+        if (fixed + sum_of(least) > available) {
+            // Even the names at a few letters leave the list too wide (a dozen fitted columns on
+            // a narrow list): the fitted columns of words give way too, down to a few letters.
+            std::vector<int> fewest = two_lines;
+            for (std::size_t c = 0; c < n; ++c)
+                if (columns[c].shown && (!columns[c].fitted || columns[c].texts_are_words))
+                    fewest[c] = std::max(std::min(columns[c].title, columns[c].two_line),
+                                         std::min(two_lines[c], kLeastCut));
+            out.widths = widths_within(two_lines, fewest, available);
+        }
+    }
+    for (std::size_t c = 0; c < n; ++c)
+        out.two_lines[c] = columns[c].shown && out.widths[c] < columns[c].title;
+    return out;
+}
+
+bool is_status_word(const QString& text) {
+    // The words of the catalogues' families of statuses and categories, in the language shown.
+    static QString language;
+    static std::set<QString> words;
+    if (language != i18n::language() || words.empty()) {
+        language = i18n::language();
+        words.clear();
+        static const char* const families[] = {"status.", "finance.st_", "finance.cat_", "payroll.st_"};
+        for (const QString& key : i18n::all_keys(language))
+            for (const char* family : families)
+                if (key.startsWith(QLatin1String(family))) words.insert(i18n::tr(key));
+        words.insert(i18n::tr("common.yes"));
+        words.insert(i18n::tr("common.no"));
+    }
+    return words.count(text) > 0;
 }
 
 QString two_line_title(const QString& title) {
@@ -113,40 +210,73 @@ ColumnShare::ColumnShare(QTableView* view, const TableModel& model, TableProxy& 
     view_->viewport()->installEventFilter(this);
     // The column sorted by takes the arrow's room, the one sorted before gives it back.
     connect(view_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] {
-        if (!texts_.empty()) fitted(texts_);
+        if (!texts_.empty()) measure_titles();
     });
+    // A change of style or font measures the cells again.
+    view_->installEventFilter(this);
 }
 
-void ColumnShare::fitted(std::vector<int> texts) {
-    texts_ = texts;
-    // Measured on one line: the titles the view shows were put back to the model's.
-    proxy_.show_titles({});
+void ColumnShare::fitted() {
+    texts_ = longest_text_widths(view_, model_, MEASURED_CELLS);
+    measured_shown_ = view_->isVisible();
+    measure_titles();
+}
+
+void ColumnShare::measure_titles() {
+    const std::vector<int>& texts = texts_;
     const QHeaderView* header = view_->horizontalHeader();
-    QFont bold = header->font();
-    bold.setBold(true);
-    const QFontMetrics fm(bold);
+    const int count = static_cast<int>(texts.size());
+    // Each title as the header measures it on two lines, then on one: the titles shown are then
+    // the model's again.
+    std::vector<QString> two_line_titles(texts.size());
+    for (int c = 0; c < count; ++c)
+        two_line_titles[std::size_t(c)] = two_line_title(model_.headerData(c, Qt::Horizontal).toString());
+    proxy_.show_titles(two_line_titles);
+    std::vector<int> two_line(texts.size(), 0);
+    for (int c = 0; c < count; ++c) two_line[std::size_t(c)] = header->sectionSizeHint(c);
+    proxy_.show_titles({});
     const int rows = std::min(model_.rowCount(), kSampledRows);
-    columns_.assign(texts.size(), Column{});
-    for (int c = 0; c < static_cast<int>(texts.size()); ++c) {
-        Column& column = columns_[static_cast<std::size_t>(c)];
+    columns_.assign(texts.size(), ColumnNeed{});
+    for (int c = 0; c < count; ++c) {
+        ColumnNeed& column = columns_[static_cast<std::size_t>(c)];
         column.texts = texts[static_cast<std::size_t>(c)];
-        const QString title = model_.headerData(c, Qt::Horizontal).toString();
         column.title = header->sectionSizeHint(c);
-        const int room = column.title - text_width(fm, title);  // the section's padding and margins
-        column.two_line = std::min(column.title, room + text_width(fm, two_line_title(title)));
-        column.figures = rows > 0;
-        for (int r = 0; r < rows && column.figures; ++r) {
+        column.two_line = std::min(column.title, two_line[std::size_t(c)]);
+        bool figures = rows > 0, statuses = rows > 0;
+        for (int r = 0; r < rows; ++r) {
             const QString* text = model_.text(r, c);
-            if (text && !text->isEmpty()) column.figures = mostly_figures(*text);
+            if (!text || text->isEmpty()) continue;
+            figures = figures && mostly_figures(*text);
+            statuses = statuses && is_status_word(i18n::strip_bidi(*text));
         }
+        column.texts_are_words = !figures;
+        column.fitted = figures || statuses;
     }
     shared_width_ = -1;
     share();
 }
 
 bool ColumnShare::eventFilter(QObject* obj, QEvent* event) {
-    if (obj == view_->viewport() && event->type() == QEvent::Resize) share();
-    return false;
+    if (obj == view_) {
+        const auto type = event->type();
+        if (!texts_.empty() && (type == QEvent::StyleChange || type == QEvent::FontChange)) fitted();
+        return false;
+    }
+    if (obj != view_->viewport()) return false;
+    if (event->type() == QEvent::Resize) share();
+    if (event->type() != QEvent::ToolTip) return false;
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = view_->indexAt(help->pos());
+    if (!index.isValid() || index.data(Qt::ToolTipRole).isValid()) return false;
+    const QRect cell = view_->visualRect(index);
+    const int need = view_->itemDelegateForIndex(index)->sizeHint(item_option(view_), index).width();
+    if (need <= cell.width()) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), plain_tooltip(index.data(Qt::DisplayRole).toString()),
+                       view_->viewport(), cell);
+    return true;
 }
 
 void ColumnShare::share() {
@@ -154,44 +284,26 @@ void ColumnShare::share() {
     const int available = view_->viewport()->width();
     if (columns_.empty() || available == shared_width_ || static_cast<int>(columns_.size()) > header->count())
         return;
+    if (!measured_shown_ && view_->isVisible()) {
+        // Measured before its first showing: the cells had not their style sheet's padding yet.
+        fitted();
+        return;
+    }
     shared_width_ = available;
     const std::size_t n = columns_.size();
-    // A hidden column takes no room.
-    const auto shown = [&](std::size_t c) { return !header->isSectionHidden(static_cast<int>(c)); };
-    std::vector<int> natural(n, 0), one_line(n, 0), two_lines(n, 0);
-    for (std::size_t c = 0; c < n; ++c) {
-        if (!shown(c)) continue;
-        const Column& column = columns_[c];
-        natural[c] = std::max(column.texts, column.title);
-        const int words = std::min(natural[c], kLeastWords);
-        one_line[c] = column.figures ? natural[c] : std::max(column.title, words);
-        two_lines[c] =
-            column.figures ? std::max(column.texts, column.two_line) : std::max(column.two_line, words);
-    }
-    std::vector<int> widths = widths_within(natural, one_line, available);
+    for (std::size_t c = 0; c < n; ++c) columns_[c].shown = !header->isSectionHidden(static_cast<int>(c));
+    const ColumnWidths shared = share_columns(columns_, available);
     std::vector<QString> titles;
-    if (sum_of(widths) > available) {
-        widths = widths_within(natural, two_lines, available);
-        if (sum_of(widths) > available) {
-            // Still too wide (a dozen columns on a 1280-pixel screen): the columns of words give
-            // way further, down to their titles on two lines.
-            std::vector<int> fewest(n, 0);
-            for (std::size_t c = 0; c < n; ++c)
-                if (shown(c))
-                    fewest[c] = columns_[c].figures
-                                    ? two_lines[c]
-                                    : std::max(columns_[c].two_line, std::min(natural[c], kLeastCut));
-            widths = widths_within(natural, fewest, available);
-        }
+    if (std::find(shared.two_lines.begin(), shared.two_lines.end(), true) != shared.two_lines.end()) {
         titles.resize(n);
         for (std::size_t c = 0; c < n; ++c)
-            if (shown(c) && widths[c] < columns_[c].title)
+            if (shared.two_lines[c])
                 titles[c] = two_line_title(model_.headerData(static_cast<int>(c), Qt::Horizontal).toString());
     }
     proxy_.show_titles(std::move(titles));
     for (std::size_t c = 0; c < n; ++c)
-        if (shown(c) && header->sectionSize(static_cast<int>(c)) != widths[c])
-            header->resizeSection(static_cast<int>(c), widths[c]);
+        if (columns_[c].shown && header->sectionSize(static_cast<int>(c)) != shared.widths[c])
+            header->resizeSection(static_cast<int>(c), shared.widths[c]);
 }
 
 }  // namespace darsova::ui::components

@@ -2,13 +2,15 @@
 // Columns kept within the width of their list. A list whose columns, each as wide as its longest
 // texts, are wider together than the list scrolls sideways and cuts what lies at its edge: an
 // amount at the edge then reads as another amount ("250.00 DH" showing as "50.00 DH" in Arabic).
-// Instead the columns of words (names, labels, titles) give way, each in proportion to its length,
-// and elide their texts with "…"; a column of figures (amounts, dates, codes, telephone numbers)
-// stays whole, and a title is never cut: when the list is still too wide, titles of several words
-// go on two lines. Only when even that is too wide does the list scroll.
+// One rule for every list instead: a column of figures (amounts, dates, codes, telephone numbers,
+// times) and a column of statuses or categories take what their texts need; a title goes on two lines before
+// anything is cut; the columns of names and labels share the width left, the shortest whole, the longest cut
+// at one level, and they are the only ones cut while they are wider than a few letters. A cut cell shows its
+// whole text in its tooltip.
 #include <QHeaderView>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -28,6 +30,32 @@ bool mostly_figures(const QString& text);
 // its floor when even the floors do not fit).
 std::vector<int> widths_within(const std::vector<int>& natural, const std::vector<int>& floors,
                                int available);
+
+// The widths of columns sharing `room` pixels: each as wide as it needs when all fit; else every
+// column cut to one level, the narrower ones whole, none below its floor (all at their floors when
+// even these do not fit).
+std::vector<int> widths_levelled(const std::vector<int>& needs, const std::vector<int>& floors, int room);
+
+// What one column of a list needs, as the rule above reads it.
+struct ColumnNeed {
+    int texts = 0;                // its texts alone
+    int title = 0;                // its title on one line
+    int two_line = 0;             // its title on two lines
+    bool fitted = false;          // figures or statuses: not cut while a name gives way
+    bool texts_are_words = true;  // not figures: may give way as a last resort
+    bool shown = true;            // a hidden column takes no room
+};
+struct ColumnWidths {
+    std::vector<int> widths;
+    std::vector<bool> two_lines;  // the columns whose title goes on two lines
+};
+// The rule itself, for the list's own columns (ColumnShare) and for the tables of a dialog that
+// lays out cells of its own (the registration wizard's groups).
+ColumnWidths share_columns(const std::vector<ColumnNeed>& columns, int available);
+
+// Whether a text is one of the program's own words of state or kind, in the language shown: a
+// status ("Actif", "En retard"), a due's or a pay line's state, a due's category, yes or no.
+bool is_status_word(const QString& text);
 
 // The title on two lines of about the same width, broken at a space; the title itself when it
 // holds no space.
@@ -64,25 +92,21 @@ class SortHeader : public QHeaderView {
 class ColumnShare : public QObject {
   public:
     ColumnShare(QTableView* view, const TableModel& model, TableProxy& proxy);
-    // The columns were just sized to their contents (`texts`: the width of each column's texts,
-    // title left out): measures the titles, tells the columns of figures from those of words, then
-    // shares the viewport's width.
-    void fitted(std::vector<int> texts);
+    // The rows were just given: measures each column's longest texts (column_fit.h) and its
+    // title, tells the fitted columns from those of names, then shares the viewport's width.
+    void fitted();
+    // Shows a cut cell's whole text as its tooltip (a cell with a tooltip of its own keeps it).
     bool eventFilter(QObject* obj, QEvent* event) override;
 
   private:
-    struct Column {
-        int texts = 0;     // the texts alone
-        int title = 0;     // the title on one line
-        int two_line = 0;  // the title on two lines
-        bool figures = false;
-    };
+    void measure_titles();
     void share();
-    std::vector<int> texts_;
+    std::vector<int> texts_;       // the width of each column's texts, title left out
+    bool measured_shown_ = false;  // the texts measured while the list was shown
     QTableView* view_;
     const TableModel& model_;
     TableProxy& proxy_;
-    std::vector<Column> columns_;
+    std::vector<ColumnNeed> columns_;
     int shared_width_ = -1;
 };
 

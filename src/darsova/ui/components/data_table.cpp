@@ -14,13 +14,6 @@
 
 namespace darsova::ui::components {
 
-namespace {
-
-// Cells measured per column when the rows change (the longest texts it holds).
-constexpr int kMeasuredCells = 12;
-
-}  // namespace
-
 DataTable::DataTable(const QStringList& titles, QWidget* parent, bool with_search)
     : QWidget(parent), headers(titles) {
     model_ = new TableModel(headers, this);
@@ -101,7 +94,7 @@ void DataTable::refill(const std::function<void()>& fill) {
         fill();
         // Each column from its title and its longest texts (a dozen cells measured per column,
         // however many rows the list holds), sized once within the list's width.
-        columns_->fitted(longest_text_widths(view_, *model_, kMeasuredCells));
+        columns_->fitted();
     }
     _update_empty();
     if (current.isValid()) select_id(current);

@@ -18,9 +18,6 @@ namespace darsova::ui::students {
 
 namespace {
 
-// A column of words keeps at least this much of its text.
-constexpr int LEAST_WORDS = 60;
-
 // What each column needs to show its title and texts whole.
 std::vector<int> needs(const QTableView* table) {
     const QHeaderView* header = table->horizontalHeader();
@@ -52,33 +49,38 @@ class GroupColumns : public QObject {
   private:
     bool is_words(int c) const { return std::find(words_.begin(), words_.end(), c) != words_.end(); }
 
-    // The titles of the figures' columns on one line, or on two when the columns are too wide
-    // together ("Places libres" over a column of "9").
-    void show_titles(bool two_lines) {
+    void show_titles(const std::vector<bool>& two_lines) {
         for (int c = 0; c < titles_.size(); ++c) {
-            const QString title =
-                two_lines && !is_words(c) ? components::two_line_title(titles_[c]) : titles_[c];
+            const bool two = static_cast<std::size_t>(c) < two_lines.size() && two_lines[std::size_t(c)];
+            const QString title = two ? components::two_line_title(titles_[c]) : titles_[c];
             if (table_->model()->headerData(c, Qt::Horizontal).toString() != title)
                 table_->model()->setHeaderData(c, Qt::Horizontal, title);
         }
     }
 
+    // The rule of every list (column_share.h), the columns of words named by the wizard.
     void share() {
         const int available = table_->viewport()->width();
         if (available <= 0) return;
-        show_titles(false);
-        std::vector<int> natural = needs(table_);
-        if (std::accumulate(natural.begin(), natural.end(), 0) > available) {
-            show_titles(true);
-            natural = needs(table_);
-        }
         const QHeaderView* header = table_->horizontalHeader();
-        std::vector<int> floors(natural.size());
-        for (std::size_t c = 0; c < natural.size(); ++c)
-            floors[c] = is_words(int(c))
-                            ? std::max(header->sectionSizeHint(int(c)), std::min(natural[c], LEAST_WORDS))
-                            : natural[c];
-        std::vector<int> widths = components::widths_within(natural, floors, available);
+        const int grid = table_->showGrid() ? 1 : 0;
+        std::vector<components::ColumnNeed> columns(static_cast<std::size_t>(header->count()));
+        // Each title as the header measures it on two lines, then on one.
+        show_titles(std::vector<bool>(columns.size(), true));
+        for (int c = 0; c < header->count(); ++c)
+            columns[std::size_t(c)].two_line = header->sectionSizeHint(c) + grid;
+        show_titles({});
+        for (int c = 0; c < header->count(); ++c) {
+            auto& column = columns[std::size_t(c)];
+            column.shown = !header->isSectionHidden(c);
+            if (!column.shown) continue;
+            column.texts = static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(c) + grid;
+            column.title = header->sectionSizeHint(c) + grid;
+            column.fitted = !is_words(c);
+            column.texts_are_words = is_words(c);
+        }
+        auto [widths, two_lines] = components::share_columns(columns, available);
+        show_titles(two_lines);
         const int total = std::accumulate(widths.begin(), widths.end(), 0);
         if (total < available && !words_.empty()) {
             // The room left goes to the columns of words, the last one taking the odd pixels.

@@ -1,9 +1,10 @@
 #pragma once
-// The columns of the registration wizard's groups tables, kept within each table's width: every
-// column as wide as its title and texts when they fit, what is left going to the columns of words
-// (name, teacher, timetable, room, status); when they do not fit, the columns of words give way in
-// proportion and are cut at their end, the figures and the reduction field staying whole. Again
-// at each change of the table's width. The dialog asks for the width that shows them whole.
+// The columns of the registration wizard's groups tables, kept within each table's width by the
+// rule of every list (column_share.h): every column as wide as its title and texts when they fit,
+// what is left going to the columns of names (the group's, the teacher's); when they do not fit,
+// titles go on two lines, then the names give way, cut at one level, the timetable, the room, the
+// status, the figures and the reduction field staying whole. Again at each change of the table's
+// width. The dialog asks for the width that shows them whole.
 #include <vector>
 
 class QTableView;

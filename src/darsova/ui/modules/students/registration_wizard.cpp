@@ -23,6 +23,7 @@
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/lookup_field.h"
 #include "darsova/ui/components/own_name.h"
+#include "darsova/ui/components/plain_tooltip.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/status_texts.h"
@@ -51,11 +52,8 @@ QString schedule_text(const std::vector<rs_reads::WeeklySession>& sessions, cons
     return parts.join(i18n::list_separator());
 }
 
-// Column of a group's status in the groups step.
-constexpr int STATUS_COLUMN = 7;
-
-// The groups of a subject shown whole across the step: the texts that may be long (name, teacher,
-// timetable, room, status) share the width the figures leave, cut at their end only when even the
+// The groups of a subject shown whole across the step: the names (the group's, the teacher's)
+// share the width the timetable, room, status and figures leave, cut at their end only when even the
 // widest dialog the screen takes cannot show them (the whole text is the cell's tool tip), every
 // row is as tall as its reduction field, and the table as tall as its rows (the step scrolls, not
 // the table). Nothing then needs sideways scrolling and no field spills over the next row.
@@ -67,7 +65,7 @@ void fit_groups_table(QTableWidget* table) {
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    share_group_columns(table, {0, 1, 2, 3, STATUS_COLUMN});
+    share_group_columns(table, {0, 1});
 }
 
 }  // namespace
@@ -583,7 +581,7 @@ void RegistrationWizard::fill_groups() {
             for (int c = 0; c < texts.size(); ++c) {
                 auto* item = new QTableWidgetItem(texts[c]);
                 item->setData(Qt::UserRole, id_data(g.id));
-                if (c < 4 || c == STATUS_COLUMN) item->setToolTip(texts[c]);  // may be cut to fit the step
+                item->setToolTip(components::plain_tooltip(texts[c]));  // may be cut to fit the step
                 if (!open) {
                     item->setFlags(Qt::ItemIsEnabled);
                     item->setForeground(grey);
