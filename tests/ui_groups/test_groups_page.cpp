@@ -67,6 +67,18 @@ class GroupsPageTest : public GroupScreenTest {
             return ped::create_group(s, admin, year, level, subject, teacher, capacity).id;
         });
     }
+    void enrol(const QString& nom, const std::vector<Id>& groups) {
+        write([&](db::Session& s) {
+            services::students::StudentData d;
+            d.nom = nom;
+            d.prenom = QStringLiteral("Test");
+            d.sexe = QStringLiteral("M");
+            const Id eleve = services::students::create_student(s, admin, d).id;
+            services::registrations::EnrollOptions options;
+            options.start = QDate(2025, 10, 1);
+            services::registrations::enroll(s, admin, eleve, year, level, groups, options);
+        });
+    }
     models::GroupeScolaire group(Id id) {
         return read([&](db::Session& s) { return db::get<models::GroupeScolaire>(s, id); });
     }
@@ -81,18 +93,6 @@ TEST_F(GroupsPageTest, ListShowsTheFillOfEachGroupAndTheDetailItsMembers) {
     const Id larger = write([&](db::Session& s) {
         return ped::create_group(s, admin, year, level, other_subject, teacher, 8).id;
     });
-    auto enrol = [&](const QString& nom, const std::vector<Id>& groups) {
-        write([&](db::Session& s) {
-            services::students::StudentData d;
-            d.nom = nom;
-            d.prenom = QStringLiteral("Test");
-            d.sexe = QStringLiteral("M");
-            const Id eleve = services::students::create_student(s, admin, d).id;
-            services::registrations::EnrollOptions options;
-            options.start = QDate(2025, 10, 1);
-            services::registrations::enroll(s, admin, eleve, year, level, groups, options);
-        });
-    };
     enrol(QStringLiteral("Amrani"), {small, larger});
     enrol(QStringLiteral("Berrada"), {larger});
     enrol(QStringLiteral("Chraibi"), {larger});
@@ -301,7 +301,7 @@ TEST_F(GroupsPageTest, ExportWritesTheRowsShownThroughTheExporter) {
 }
 
 // The fill bar reads like the line beside it, enrolled then capacity, in both languages, and
-// shows no figures without a group.
+// is not shown without a group (the line beside it says to choose one).
 TEST_F(GroupsPageTest, FillBarShowsEnrolledThenCapacityAndNothingWithoutAGroup) {
     const Id gid = add_group(8);
     ScriptedPrompts prompts;
@@ -313,26 +313,42 @@ TEST_F(GroupsPageTest, FillBarShowsEnrolledThenCapacityAndNothingWithoutAGroup) 
         page.refresh();
         view.table->view()->clearSelection();
         view.table->view()->setCurrentIndex({});
-        EXPECT_TRUE(view.fill->text().isEmpty()) << lang;
+        EXPECT_TRUE(view.fill->isHidden()) << lang;
         view.table->select_id(gid);
+        EXPECT_FALSE(view.fill->isHidden()) << lang;
         EXPECT_EQ(view.fill->text(), i18n::ltr(QStringLiteral("0 / 8"))) << lang;
     }
     i18n::set_language(QStringLiteral("fr"));
 }
 
-// The list keeps most of the height; the detail pane below it can be collapsed.
-TEST_F(GroupsPageTest, TheListKeepsMostOfTheHeight) {
+// The groups and a chosen group's pupils each get the rows they need up to half the height, the
+// groups first: a dozen groups are all in sight until one is chosen, then each list has its half;
+// the detail pane can be collapsed.
+TEST_F(GroupsPageTest, TheGroupsAndTheirPupilsShareTheHeight) {
+    std::vector<Id> groups;
+    for (int i = 0; i < 12; ++i) groups.push_back(add_group(40));
+    for (int i = 0; i < 29; ++i) enrol(QStringLiteral("Eleve%1").arg(i), {groups.front()});
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.voir")});
     GroupsPage page(ctx);
     const auto view = groups_view(page);
-    page.refresh();
-    page.resize(1366, 768);
+    page.resize(1366, 900);
     page.show();
-    QApplication::processEvents();
-    EXPECT_GT(view.table->height(), 2 * view.splitter->widget(1)->height());
+    page.refresh();
+    settle();
+    const auto in_sight = [](const ui::components::DataTable* list) {
+        return list->view()->viewport()->height() / list->view()->verticalHeader()->defaultSectionSize();
+    };
+    EXPECT_GE(in_sight(view.table), 12);
+    EXPECT_GE(in_sight(view.members), 3);
+    view.table->select_id(groups.front());
+    settle();
+    ASSERT_EQ(view.members->proxy()->rowCount(), 29);
+    EXPECT_GE(in_sight(view.members), 7);
+    EXPECT_GE(in_sight(view.table), 7);
     EXPECT_FALSE(view.splitter->isCollapsible(0));
     EXPECT_TRUE(view.splitter->isCollapsible(1));
+    EXPECT_TRUE(prompts.calls().empty());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "darsova/services/pedagogy/structure_reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/list_split.h"
 #include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
@@ -70,8 +71,8 @@ GroupsPage::GroupsPage(components::AppContext& ctx_, QWidget* parent) : QWidget(
     layout->addWidget(components::page_header(i18n::tr("nav.groups"), {btn_new}));
     layout->addWidget(build_filters());
 
-    // The list keeps most of the height; the detail pane below can be dragged smaller or larger,
-    // or collapsed to give the list the whole height.
+    // The detail pane below can be dragged smaller or larger, or collapsed to give the list the
+    // whole height.
     splitter = new QSplitter(Qt::Vertical);
     splitter->setObjectName(QStringLiteral("groups_splitter"));
     table = new components::DataTable(i18n::tr_all(COLUMNS));
@@ -105,9 +106,9 @@ GroupsPage::GroupsPage(components::AppContext& ctx_, QWidget* parent) : QWidget(
     splitter->addWidget(lower);
     splitter->setCollapsible(0, false);
     splitter->setCollapsible(1, true);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({750, 250});
+    // Each takes the rows it needs up to half the height, the groups first.
+    new components::ListSplit(splitter, ctx, QStringLiteral("groups"), {table, {table}, 1},
+                              {lower, {members, history}, 1});
     layout->addWidget(splitter, 1);
     layout->addWidget(build_actions());
     show_fill(std::nullopt);
@@ -213,14 +214,9 @@ void GroupsPage::refresh() {
 }
 
 void GroupsPage::show_fill(const std::optional<ped::GroupCapacity>& cap) {
-    if (!cap) {
-        // No group: an empty bar without figures.
-        fill->setRange(0, 1);
-        fill->setValue(0);
-        fill->setFormat(QString());
-        fill->setTextVisible(false);
-        return;
-    }
+    // No group: no bar, the line beside it says to choose one.
+    fill->setVisible(cap.has_value());
+    if (!cap) return;
     fill->setRange(0, static_cast<int>(std::max<long long>(cap->capacity, 1)));
     fill->setValue(static_cast<int>(std::min(cap->enrolled, cap->capacity)));
     // Enrolled then capacity, as the line beside it, kept in that order in Arabic.

@@ -12,6 +12,7 @@
 #include "darsova/services/transport/transport.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/list_split.h"
 #include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/plain_tooltip.h"
 #include "darsova/ui/components/status_texts.h"
@@ -120,11 +121,12 @@ GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget
               "transport_students_table");
     pane_layout->addWidget(students, 1);
     splitter->addWidget(pane);
-    // The groups, one a district and found by the search below, take a few rows; the students of
-    // the one chosen, thirty and more, the rest of the height.
+    // The groups, one a district and found by the search below, take the rows they need up to a
+    // third of the height; the students of the one chosen, thirty and more, the rest.
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 2);
-    splitter->setSizes({280, 520});
+    new components::ListSplit(splitter, ctx, QStringLiteral("transport_groups"), {groups_pane, {table}, 1},
+                              {pane, {students}, 2});
     layout->addWidget(splitter, 1);
 
     const auto button = [this](const char* key, const char* name, bool enabled, bool primary = false) {
