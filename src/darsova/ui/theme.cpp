@@ -77,7 +77,7 @@ QCheckBox { spacing: 6px; }
 QTableView, QTableWidget { background: {SURFACE}; alternate-background-color: #F7F9FC; border: 1px solid {BORDER}; border-radius: 6px; gridline-color: {GRAY_LIGHT}; selection-background-color: {SELECTION}; selection-color: {TEXT}; outline: 0; }
 QTableView::item { padding: 2px 6px; }
 QTableView::item:hover { background: {LIGHT_BLUE}; }
-QHeaderView::section { background: {LIGHT_BLUE}; border: none; border-bottom: 2px solid #C9DBEE; padding: 7px 6px; font-weight: 600; color: {PRIMARY}; }
+QHeaderView::section { background: {LIGHT_BLUE}; border: none; border-bottom: 2px solid #C9DBEE; padding: 7px 4px; font-weight: 600; color: {PRIMARY}; }
 QHeaderView::section:hover { background: #DCE9F7; }
 QTableCornerButton::section { background: {LIGHT_BLUE}; border: none; }
 QListWidget#SubNav { background: {SURFACE}; border: 1px solid {BORDER}; border-radius: 8px; padding: 6px; outline: 0; }
