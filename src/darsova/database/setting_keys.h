@@ -33,8 +33,6 @@ inline constexpr const char* RECEIPT_PREFIX_KEY = "recu.prefixe";
 inline constexpr const char* BACKUP_FOLDER_KEY = "sauvegarde.dossier";
 inline constexpr const char* BACKUP_HOURS_KEY = "sauvegarde.auto_heures";
 inline constexpr const char* BACKUP_KEEP_KEY = "sauvegarde.conserver";
-// Screens arranged by the user: the share of a pair of stacked lists, "ecran.partage." + its name.
-inline constexpr const char* LIST_SPLIT_PREFIX = "ecran.partage.";
 inline constexpr const char* EDITOR_NAME_KEY = "editeur.nom";
 inline constexpr const char* EDITOR_PHONE_KEY = "editeur.telephone";
 // Internal marker: "1" once the proposed curriculum has been created.

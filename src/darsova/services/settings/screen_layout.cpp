@@ -11,8 +11,9 @@ namespace {
 
 constexpr double kLeastShare = 0.05;
 
+// Not seeded: a row exists once the user moved the line.
 QString split_key(const QString& name) {
-    return QLatin1String(LIST_SPLIT_PREFIX) + name;
+    return QStringLiteral("ecran.partage.") + name;
 }
 
 }  // namespace
