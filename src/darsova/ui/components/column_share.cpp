@@ -265,15 +265,17 @@ bool ColumnShare::eventFilter(QObject* obj, QEvent* event) {
     if (obj != view_->viewport()) return false;
     if (event->type() == QEvent::Resize) share();
     if (event->type() != QEvent::ToolTip) return false;
-    const auto* help = static_cast<QHelpEvent*>(event);
+    auto* help = static_cast<QHelpEvent*>(event);
     const QModelIndex index = view_->indexAt(help->pos());
     if (!index.isValid() || index.data(Qt::ToolTipRole).isValid()) return false;
+    QStyleOptionViewItem option = item_option(view_);
+    QAbstractItemDelegate* delegate = view_->itemDelegateForIndex(index);
     const QRect cell = view_->visualRect(index);
-    const int need = view_->itemDelegateForIndex(index)->sizeHint(item_option(view_), index).width();
-    if (need <= cell.width()) {
-        QToolTip::hideText();
-        return true;
-    }
+    // A whole cell goes the usual way, to its delegate.
+    if (delegate->sizeHint(option, index).width() <= cell.width()) return false;
+    // A delegate with a tooltip of its own for the cell (a refused line's reasons) keeps it.
+    option.rect = cell;
+    if (delegate->helpEvent(help, view_, option, index)) return true;
     QToolTip::showText(help->globalPos(), plain_tooltip(index.data(Qt::DisplayRole).toString()),
                        view_->viewport(), cell);
     return true;
