@@ -222,7 +222,7 @@ TEST_F(EnrolmentBeforeStart, AnEarlierVersionsCancellationBeforeTheFirstDayIsRea
     ASSERT_EQ(mark(kFirstDay, marked), "");
 
     QFile script(QStringLiteral(DARSOVA_SOURCE_DIR) +
-                 QStringLiteral("/resources/database/migrations/0028_enrolments_cancelled_before_start.sql"));
+                 QStringLiteral("/resources/database/migrations/0027_enrolments_cancelled_before_start.sql"));
     ASSERT_TRUE(script.open(QIODevice::ReadOnly));
     const std::string sql = QString::fromUtf8(script.readAll()).toStdString();
     for (int run = 0; run < 2; ++run) write([&](db::Session& s) { s.exec(sql); });
