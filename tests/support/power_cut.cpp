@@ -36,12 +36,15 @@ std::optional<std::string> content_of(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A file of this layer: the one below follows it in the same allocation.
-struct alignas(16) File {
+// A file of this layer: the one below follows it in the same allocation. SQLite aligns that
+// allocation to 8 bytes only, and so does this struct (two pointers): the file below stays as
+// aligned as SQLite's own would be.
+struct File {
     sqlite3_file base;
     const std::string* path;  // a key of Disk::synced, or null for a file without a name
     sqlite3_file* below() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
+static_assert(sizeof(File) % 8 == 0, "the file below must stay 8-byte aligned");
 File* as_file(sqlite3_file* f) {
     return reinterpret_cast<File*>(f);
 }
