@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include "darsova/database/setting_keys.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/attendance/roll_call.h"
 #include "darsova/services/finance/ended_dues.h"
@@ -188,6 +189,46 @@ TEST_F(EnrolmentBeforeStart, ATransferBeforeTheFirstDayStartsTheNewEnrolmentFrom
         const auto day_list = listed_on(c.to, c.new_start);
         ASSERT_EQ(day_list.size(), 1u);
         EXPECT_EQ(day_list.front().id, moved.id);
+    }
+}
+
+// Transferred before its first day, then back, on the same day or two days later: each month of
+// the subject is billed once, the enrolment that never began bills nothing, the student is listed
+// only in the group he came back to, and the start-up repair, run twice, finds nothing to change.
+TEST_F(EnrolmentBeforeStart, ATransferBeforeTheFirstDayThenBackBillsEachMonthOnce) {
+    const Id math_b = group(annee, niveau, math, prof, 20);
+    for (const QDate& back : {QDate(2025, 4, 20), QDate(2025, 4, 22)}) {
+        SCOPED_TRACE(back.toString(Qt::ISODate).toStdString());
+        on(QDate(2025, 4, 20));
+        const Id eleve = pupil();
+        const auto first = enrol(eleve, {math_a}, kFirstDay).front();
+        const auto there = write([&](db::Session& s) {
+            return rs::transfer_enrollment(s, actor, first.id, math_b, "changement", QDate(2025, 4, 20));
+        });
+        on(back);
+        const auto again = write([&](db::Session& s) {
+            return rs::transfer_enrollment(s, actor, there.id, math_a, "retour", back);
+        });
+        const auto billed = live_per_month(eleve);
+        for (int run = 0; run < 2; ++run)
+            write([&](db::Session& s) {
+                // As on a database where it never ran: the marker of an earlier run removed.
+                s.exec("DELETE FROM \"PARAMETRES\" WHERE cle = ?",
+                       QString::fromLatin1(db::setting_keys::DUES_AFTER_END_KEY));
+                services::finance::repair_unpaid_after_end(s);
+            });
+        EXPECT_EQ(live_per_month(eleve), billed);
+        for (const auto& [mois, n] : billed) EXPECT_EQ(n, 1) << mois.toStdString();
+        EXPECT_EQ(billed.size(), 3u);  // April to June
+        EXPECT_EQ(live_dues(first.id), 0);
+        const auto listed = [&](Id group_id) {
+            std::vector<Id> out;
+            for (const auto& ig : listed_on(group_id, kFirstDay))
+                if (ig.eleve_id == eleve) out.push_back(ig.id);
+            return out;
+        };
+        EXPECT_TRUE(listed(math_b).empty());
+        EXPECT_EQ(listed(math_a), std::vector<Id>{again.id});
     }
 }
 
