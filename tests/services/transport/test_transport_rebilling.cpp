@@ -3,7 +3,9 @@
 // ended, each later month to the new registration at its own fee and under its own label, and
 // what was paid on a due stays on it, through later cancellations of the payment or of the
 // registration.
+#include "darsova/database/setting_keys.h"
 #include "darsova/services/finance/billing.h"
+#include "darsova/services/finance/ended_dues.h"
 #include "darsova/services/finance/payments.h"
 #include "darsova/services/finance/transport_rebilling.h"
 #include "test_transport_fixture.h"
@@ -258,6 +260,44 @@ TEST_F(TransportRebilling, AMonthPaidInPartPassesWithWhatWasPaid) {
     EXPECT_EQ(due.montant_net.to_string(), "200.00");
     EXPECT_EQ(due.montant_paye.to_string(), "100.00");
     EXPECT_EQ(due.reste().to_string(), "100.00");
+}
+
+// Taken over by a registration from 1 November that is cancelled before that day: November, paid
+// in part ahead, passed to it and stays with what was paid, owed nothing more; taken over again,
+// it is billed once at the third registration's fee, the part paid staying. The start-up repair,
+// run again on such a database, changes nothing.
+TEST_F(TransportRebilling, ATakeOverCancelledBeforeItsFirstDayThenTakenAgain) {
+    const auto first = enroll(e, g);
+    const Id november = due_of(first.id, "2024-11");
+    pay({{november, "100"}});
+    cancel(first.id, QDate(2024, 10, 15));
+    ts::EnrollOptions o;
+    o.start = QDate(2024, 11, 1);
+    o.custom_fee = money_of("200");
+    const auto second = enroll(e, g, o, "ALLER");
+    EXPECT_EQ(*row<models::Echeance>(november).inscription_transport_id, second.id);
+    cancel(second.id, QDate(2024, 10, 22));
+    EXPECT_EQ(live({first.id, second.id}), (std::vector<std::string>{"09:1", "10:1", "11:2"}));
+    EXPECT_EQ(row<models::Echeance>(november).reste().to_string(), "0.00");
+    EXPECT_EQ(paid_on(november), "100.00");
+
+    const auto third = take_again(QDate(2024, 11, 3), "ALLER_RETOUR");
+    EXPECT_EQ(live({first.id, second.id, third.id}), months({{"09", 1}, {"11", 3}}));
+    const auto due = row<models::Echeance>(november);
+    EXPECT_EQ(*due.inscription_transport_id, third.id);
+    EXPECT_EQ(due.montant_net, third.tarif_mensuel);
+    EXPECT_EQ(paid_on(november), "100.00");
+
+    const auto before = live({first.id, second.id, third.id});
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(write([&](db::Session& s) {
+                      s.exec("DELETE FROM \"PARAMETRES\" WHERE cle = ?",
+                             QString::fromLatin1(db::setting_keys::TRANSPORT_REBILLING_KEY));
+                      return fin::repair_transport_rebilling(s) + fin::repair_unpaid_after_end(s);
+                  }),
+                  0);
+    EXPECT_EQ(live({first.id, second.id, third.id}), before);
+    EXPECT_EQ(row<models::Echeance>(november).montant_net, third.tarif_mensuel);
 }
 
 // A database that an earlier version left so: every month after the change moved to the new
