@@ -185,6 +185,36 @@ TEST_F(TuitionAfterEnd, AnEndOnTheFirstDaySaidAheadLeavesItsMonthOwed) {
     }
 }
 
+// Ended on its first day, said ahead, then enrolled again in the subject from the next day (the
+// trial went well): April stays the first enrolment's, billed once, and the start-up repair,
+// run again, leaves every month as it is.
+TEST_F(TuitionAfterEnd, EnrolledAgainAfterAnEndOnTheFirstDayBillsItsMonthOnce) {
+    const QDate first_day(2025, 4, 15);
+    clock::FixedClock at(QDateTime(QDate(2025, 4, 13), QTime(9, 0)));
+    const Id eleve = pupil();
+    const Id ig = enrol(eleve, {math_a}, first_day).front().id;
+    const Id april = due_of(eleve, "2025-04");
+    end(ig, first_day);
+    at.set(QDateTime(first_day.addDays(1), QTime(9, 0)));
+    enrol(eleve, {math_a}, first_day.addDays(1));
+    const auto months = [&] {
+        std::map<QString, int> out;
+        for (const auto& d : dues_of(eleve, "AND annulee = 0 AND categorie = 'SCOLARITE'")) ++out[d.mois];
+        return out;
+    };
+    const auto billed = months();
+    EXPECT_EQ(billed, (std::map<QString, int>{{"2025-04", 1}, {"2025-05", 1}, {"2025-06", 1}}));
+    EXPECT_EQ(*due_row(april).inscription_groupe_id, ig);
+    EXPECT_TRUE(owed_everywhere(eleve, april));
+    for (int run = 0; run < 2; ++run)
+        write([&](db::Session& s) {
+            s.exec("DELETE FROM \"PARAMETRES\" WHERE cle = 'echeances_apres_fin_verifiees'");
+            fin::repair_unpaid_after_end(s);
+        });
+    EXPECT_EQ(months(), billed);
+    EXPECT_TRUE(owed_everywhere(eleve, april));
+}
+
 // December after an end on 31 October, paid ahead by two payments: one cancelled, December holds
 // exactly what the other pays on it, owed nothing (not listed, not in the balance, never offered);
 // it goes once the other is cancelled too. Enrolled again in the subject, the student is billed
