@@ -16,6 +16,7 @@
 #include "darsova/services/backup/backups.h"
 #include "darsova/services/expenses/expenses.h"
 #include "darsova/services/finance/ended_dues.h"
+#include "darsova/services/finance/transport_rebilling.h"
 #include "darsova/services/settings/settings.h"
 #include "support/power_cut.h"
 #include "test_teacher_pay_fixture.h"
@@ -182,7 +183,13 @@ const Writer kWriters[] = {
          bs::restore_backup(t.actor, archive);
      }},
     {"start_up_repair",
-     [](PowerCutTest& t) { t.write([](db::Session& s) { billing::fin::repair_unpaid_after_end(s); }); }},
+     [](PowerCutTest& t) {
+         // The repairs of the start's second transaction, as the program runs them together.
+         t.write([](db::Session& s) {
+             billing::fin::repair_unpaid_after_end(s);
+             billing::fin::repair_transport_rebilling(s);
+         });
+     }},
 };
 
 TEST_P(PowerCutTest, WhatWasDoneIsThereAfterTheCut) {
