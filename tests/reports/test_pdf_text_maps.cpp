@@ -1,11 +1,12 @@
 // Completing a written PDF's text maps: the ToUnicode maps as Qt writes them read and written
 // back, the letters a font's substitutions give its glyphs, and the update appended to a real
-// document (once only, nothing for what is not a PDF as Qt writes it).
+// document (once only, nothing for what is not a PDF as Qt writes it, nor for a copy).
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "darsova/reports/document_file.h"
 #include "darsova/reports/font_letters.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/pdf_text_maps.h"
@@ -111,6 +112,21 @@ TEST_F(PdfTextMapsDocument, AWrittenDocumentIsCompletedOnceAndReadsBack) {
     EXPECT_FALSE(text_map_update(original).isEmpty());
     EXPECT_TRUE(text_map_update(original.left(original.size() / 2)).isEmpty());  // cut short
     EXPECT_TRUE(text_map_update("PK\x03\x04 not a document").isEmpty());
+}
+
+TEST_F(PdfTextMapsDocument, ACopyIsTheFileAsStoredNotCompletedAgain) {
+    // A document stored before its maps were completed (an older receipt) is copied, on another
+    // disk or out to the user, byte for byte.
+    const QByteArray pdf = read_all(write(u8("العلوي سارة")));
+    const QByteArray stored = pdf.left(pdf.indexOf("%%EOF") + 6);
+    ASSERT_FALSE(text_map_update(stored).isEmpty());
+    const QString from = dir_.filePath("stored.pdf"), to = dir_.filePath("copy.pdf");
+    QFile f(from);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(stored), stored.size());
+    f.close();
+    copy_document(from, to);
+    EXPECT_EQ(read_all(to), stored);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 constexpr qsizetype PIECE = 1 << 16;
 }  // namespace
 
-DocumentFile::DocumentFile(const QString& path) : path_(path) {
+DocumentFile::DocumentFile(const QString& path, Contents contents) : path_(path), contents_(contents) {
     fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         fail(errno);
@@ -105,7 +105,7 @@ void DocumentFile::complete_text() {
 }
 
 void DocumentFile::finish() {
-    if (error_ == 0 && drain()) complete_text();
+    if (error_ == 0 && drain() && contents_ == Contents::written) complete_text();
     // On the disk once written: a document the program says is there survives a power cut.
     if (error_ == 0 && ::fdatasync(fd_) != 0) fail(errno);
     QIODevice::close();
@@ -119,7 +119,7 @@ void copy_document(const QString& from, const QString& to) {
     if (!source.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + from.toStdString() + ": " +
                                  source.errorString().toStdString());
-    DocumentFile target(to);
+    DocumentFile target(to, DocumentFile::Contents::copied);
     while (!source.atEnd()) {
         const QByteArray block = source.read(PIECE);
         if (block.isEmpty() && source.error() != QFileDevice::NoError)

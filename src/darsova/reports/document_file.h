@@ -13,9 +13,13 @@ namespace darsova::reports {
 
 class DocumentFile : public QIODevice {
   public:
+    // What finish() makes of a PDF: one written here has its text maps completed; a copy is the
+    // file as it was stored, byte for byte, and is not read back and parsed a second time.
+    enum class Contents { written, copied };
+
     // Creates or empties the file at `path`, open for writing. Throws DiskFull when its disk is
     // full, std::runtime_error when it cannot be created otherwise.
-    explicit DocumentFile(const QString& path);
+    explicit DocumentFile(const QString& path, Contents contents = Contents::written);
     ~DocumentFile() override;
     DocumentFile(const DocumentFile&) = delete;
     DocumentFile& operator=(const DocumentFile&) = delete;
@@ -40,13 +44,14 @@ class DocumentFile : public QIODevice {
     [[noreturn]] void report() const;
 
     QString path_;
+    Contents contents_;
     int fd_ = -1;
     QByteArray pending_;  // written in large pieces: the writers hand over a few bytes at a time
     qint64 end_ = 0;      // the furthest byte written, for size()
     int error_ = 0;       // the first failure's error number
 };
 
-// Copies the file at `from` to `to` (created or emptied) through a DocumentFile.
+// Copies the file at `from` to `to` (created or emptied) through a DocumentFile, as it is.
 void copy_document(const QString& from, const QString& to);
 
 }  // namespace darsova::reports
