@@ -402,7 +402,7 @@ QByteArray text_map_update(const QByteArray& pdf, const FontSource& fonts) {
         if (!old_map) continue;
         std::map<quint32, QString> values = read_text_map(*old_map);
         std::vector<quint32> missing;
-        for (quint32 g = 1; g < glyph_count(font->file); ++g) {
+        for (quint32 g = 1, count = glyph_count(font->file); g < count; ++g) {
             const auto v = values.find(g);
             if (v == values.end() || v->second.isEmpty() || has_presentation_form(v->second))
                 missing.push_back(g);
