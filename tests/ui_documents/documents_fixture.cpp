@@ -1,5 +1,7 @@
 #include "documents_fixture.h"
 
+#include <QProcess>
+
 #include "darsova/services/drivers/drivers.h"
 #include "darsova/services/staff/staff.h"
 #include "darsova/services/transport/groups.h"
@@ -81,6 +83,14 @@ QString DocumentsPageTest::print_pdf(ui::documents::DocumentsPage& page, const u
         << prompts.texts(PromptKind::Warn).join(" | ").toStdString()
         << prompts.texts(PromptKind::Critical).join(" | ").toStdString();
     return stem + QStringLiteral(".pdf");
+}
+
+QString pdf_text(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 long long DocumentsPageTest::count_where(const std::string& sql) {

@@ -45,4 +45,7 @@ class DocumentsPageTest : public billing::MoneyTest {
     Id tgroup = 0;
 };
 
+// The text pdftotext reads out of a document: what a search or a copy finds in it.
+QString pdf_text(const QString& file);
+
 }  // namespace darsova::testing

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QUrl>
 
@@ -31,14 +30,6 @@ using ui::documents::DocumentsPage;
 QByteArray head(const QString& file, int n) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
-}
-
-QString pdf_text(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 bool has_arabic(const QString& text) {

@@ -5,8 +5,6 @@
 // stored reads back whole where a document prints it.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include "darsova/services/settings/settings.h"
 #include "documents_fixture.h"
 #include "support/actors.h"
@@ -18,14 +16,6 @@ namespace {
 using ui::documents::Doc;
 using ui::documents::docs;
 using ui::documents::DocumentsPage;
-
-QString pdftotext(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The texts stored in Arabic, each to be read back whole by some document: names in both
 // languages, the Arabic labels of subjects, levels and districts in Arabic documents only.
@@ -79,7 +69,7 @@ TEST_F(DocumentsTextLayerTest, EveryDocumentReadsBackAsItsStoredTextsInBothLangu
             const QString file = print_pdf(
                 page, d, path(QStringLiteral("%1_%2").arg(QLatin1String(d.key), QLatin1String(lang))));
             EXPECT_EQ(glyphs_without_text(file), QStringList());
-            const QString text = pdftotext(file);
+            const QString text = pdf_text(file);
             EXPECT_TRUE(text.contains(STORED.front().text)) << text.toStdString();
             for (const QString& w : arabic_words(text))
                 EXPECT_TRUE(vocabulary.count(w)) << w.toStdString() << "\n" << text.toStdString();
