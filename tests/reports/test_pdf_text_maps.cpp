@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <thread>
 
 #include "darsova/reports/document_file.h"
 #include "darsova/reports/font_letters.h"
@@ -88,12 +89,12 @@ TEST(PdfTextMaps, NoGlyphOfTheDocumentFontStandsForAPresentationForm) {
 class PdfTextMapsDocument : public ::testing::Test {
   protected:
     void SetUp() override { testing::ensure_gui(); }
-    QString write(const QString& markup) {
+    QString write(const QString& markup, const QString& name = QStringLiteral("doc.pdf")) {
         Story story;
         ParagraphStyle style = styles().normal;
         style.align = Align::Right;
         story.push_back(std::make_unique<Paragraph>(markup, style));
-        return build(dir_.filePath("doc.pdf"), std::move(story));
+        return build(dir_.filePath(name), std::move(story));
     }
     QTemporaryDir dir_;
 };
@@ -127,6 +128,22 @@ TEST_F(PdfTextMapsDocument, ACopyIsTheFileAsStoredNotCompletedAgain) {
     f.close();
     copy_document(from, to);
     EXPECT_EQ(read_all(to), stored);
+}
+
+TEST_F(PdfTextMapsDocument, DocumentsWrittenOnSeveralThreadsAtOnceAreEachCompleted) {
+    // Documents are built off the window's thread too: the fonts' letters, learnt once a process,
+    // are shared by all of them, the first ones learning them at the same time.
+    std::vector<QString> files(4);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        threads.emplace_back(
+            [&, i] { files[i] = write(u8("الرياضيات — بناني بلال"), QStringLiteral("doc%1.pdf").arg(i)); });
+    for (std::thread& t : threads) t.join();
+    for (const QString& file : files) {
+        EXPECT_EQ(testing::glyphs_without_text(file), QStringList()) << file.toStdString();
+        EXPECT_TRUE(testing::pdf_text(file).contains(u8("الرياضيات — بناني بلال")))
+            << testing::pdf_text(file).toStdString();
+    }
 }
 
 }  // namespace
