@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "darsova/services/settings/screen_layout.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/list_split.h"
 #include "darsova/ui/components/scripted_prompts.h"
@@ -112,6 +113,32 @@ TEST_F(ToolkitListSplitPage, TheMasterShowsItsRowsUntilTheDetailNeedsItsShare) {
     EXPECT_LE(std::abs(lists.master->height() - lists.detail->height()), 2);
     EXPECT_FALSE(stored());  // nothing was dragged, nothing is remembered
     EXPECT_TRUE(prompts.calls().empty());
+}
+
+// What is stored is read within the bounds a drag is saved in: a share written by hand, or by
+// another build, never hides one of the lists; what is not a share leaves the split to the rows.
+TEST_F(ToolkitListSplitPage, AStoredShareIsReadWithinTheBoundsADragIsSavedIn) {
+    struct Case {
+        const char* stored;
+        std::optional<double> read;
+    };
+    const Case cases[] = {
+        {"0.3", 0.3},           {"0.001", 0.05},       {"0.999", 0.95},
+        {"0", std::nullopt},    {"1", std::nullopt},   {"1.5", std::nullopt},
+        {"-0.2", std::nullopt}, {"nan", std::nullopt}, {"moitié", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        write([&](db::Session& s) {
+            services::settings::store_setting(s, QStringLiteral("ecran.partage.test_pair"),
+                                              QString::fromUtf8(c.stored));
+        });
+        const auto share = stored();
+        ASSERT_EQ(share.has_value(), c.read.has_value());
+        if (share) {
+            EXPECT_NEAR(*share, *c.read, 1e-9);
+        }
+    }
 }
 
 TEST_F(ToolkitListSplitPage, ADraggedLineIsKeptAndRememberedForTheNextWindow) {

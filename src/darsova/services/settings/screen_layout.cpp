@@ -22,7 +22,8 @@ std::optional<double> list_split(db::Session& s, const QString& name) {
     bool read = false;
     const double share = get(s, split_key(name)).toDouble(&read);
     if (!read || !std::isfinite(share) || share <= 0 || share >= 1) return std::nullopt;
-    return share;
+    // Held as a drag is saved: a share stored by hand or by another build never hides a list.
+    return std::clamp(share, kLeastShare, 1 - kLeastShare);
 }
 
 void save_list_split(db::Session& s, const Actor&, const QString& name, double share) {

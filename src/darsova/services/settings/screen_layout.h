@@ -10,8 +10,8 @@
 
 namespace darsova::services::settings {
 
-// The upper list's share (above 0, below 1) of the pair named `name`; nullopt when the user never
-// moved it or what is stored does not read as a share.
+// The upper list's share of the pair named `name`, held within 5 % and 95 %; nullopt when the user
+// never moved it or what is stored does not read as a share (not above 0 and below 1).
 std::optional<double> list_split(db::Session& s, const QString& name);
 
 // Stores it, held within 5 % and 95 %. No permission and no audit record: it is a place on the
