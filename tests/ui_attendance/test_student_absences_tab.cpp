@@ -46,6 +46,17 @@ class StudentAbsencesTabTest : public AttendanceScreenTest {
         day_field(tab)->setDate(day);
         group_list(tab)->setCurrentIndex(group_list(tab)->findData(QVariant::fromValue<qlonglong>(group_id)));
     }
+    // The tab of a user holding the roll-call rights, read as the page first shows it, with the
+    // group's Monday roll call open.
+    struct MondayRollCall {
+        explicit MondayRollCall(StudentAbsencesTabTest& test)
+            : ctx(test.context(kAttendancePermissions)), tab(ctx) {
+            tab.refresh();
+            open(tab, test.grp, kMonday);
+        }
+        ui::components::AppContext ctx;
+        Tab tab;
+    };
     static bool ticked(const Tab& tab, int row, int column) {
         return table_of(tab)->item(row, column)->checkState() == Qt::Checked;
     }
@@ -210,10 +221,8 @@ TEST_F(StudentAbsencesTabTest, LeavingARollCallWithUnsavedMarksAsksWhetherToSave
     enrol_named(grp, "Alami", "Aya");
     enrol_named(grp, "Bennani", "Omar");
     ScriptedPrompts prompts;
-    auto ctx = context(kAttendancePermissions);
-    Tab tab(ctx);
-    tab.refresh();
-    open(tab, grp, kMonday);
+    MondayRollCall shown(*this);
+    Tab& tab = shown.tab;
     ASSERT_TRUE(tab.occurrence());
     const Id monday = *tab.occurrence();
     EXPECT_TRUE(tab.may_leave());
@@ -442,10 +451,8 @@ TEST_F(StudentAbsencesTabTest, TicksAreCoupledAndClearingTheAbsencesKeepsTheLate
     save(occ,
          {{a, {"ABSENT", std::nullopt}}, {b, {"JUSTIFIE", std::nullopt}}, {c, {"RETARD", std::nullopt}}});
     ScriptedPrompts prompts;
-    auto ctx = context(kAttendancePermissions);
-    Tab tab(ctx);
-    tab.refresh();
-    open(tab, grp, kMonday);
+    MondayRollCall shown(*this);
+    Tab& tab = shown.tab;
     EXPECT_EQ(counters(tab), (QStringList{"3", "0", "1", "2"}));
     EXPECT_FALSE(enabled(tab, 0, Tab::COL_LATE));
     EXPECT_TRUE(enabled(tab, 2, Tab::COL_LATE));
@@ -530,10 +537,8 @@ TEST_F(StudentAbsencesTabTest, AfterAFailedReadTheTableIsEmptyAndSaveStoresNothi
     enrol_named(grp, "Alami", "Aya");
     enrol_named(grp, "Bennani", "Omar");
     ScriptedPrompts prompts;
-    auto ctx = context(kAttendancePermissions);
-    Tab tab(ctx);
-    tab.refresh();
-    open(tab, grp, kMonday);
+    MondayRollCall shown(*this);
+    Tab& tab = shown.tab;
     click(tab, 0, Tab::COL_ABSENT);  // ticked for 14 October, not saved
 
     hide_table("PRESENCES");
