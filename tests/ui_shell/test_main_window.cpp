@@ -269,6 +269,15 @@ TEST_F(MainWindowTest, APageThatMayNotBeLeftStaysOnShowAndItsEntryStaysCurrent) 
     EXPECT_EQ(w->current_key().value_or(QString()), QStringLiteral("students"));
     w->go_to(QStringLiteral("students"));  // the same entry again leaves nothing: nothing asked
     EXPECT_EQ(page->asked_to_leave, 4);
+
+    // The window's own close button is a leaving too: a page that stays keeps the window open.
+    auto* students = dynamic_cast<CountingPage*>(w->built_page(QStringLiteral("students")));
+    ASSERT_NE(students, nullptr);
+    students->stays = true;
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(students->asked_to_leave, 1);
+    students->stays = false;
+    EXPECT_TRUE(w->close());
 }
 
 TEST_F(MainWindowTest, ReactivationReloadsThePageOnShowAfterAWriteUnlessItOptsOut) {

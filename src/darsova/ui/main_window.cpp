@@ -1,6 +1,7 @@
 #include "darsova/ui/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
@@ -239,7 +240,9 @@ QWidget* MainWindow::build_main_column() {
     logout_btn->setObjectName(QStringLiteral("window_logout"));
     connect(logout_btn, &QPushButton::clicked, this, [this] {
         components::guarded(this, [this] {
-            if (_shown_may_leave()) emit logout_requested();
+            if (!_shown_may_leave()) return;
+            leaving_ = true;
+            emit logout_requested();
         });
     });
     top_row->addWidget(logout_btn);
@@ -452,6 +455,14 @@ void MainWindow::changeEvent(QEvent* event) {
     }
 }
 
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!leaving_ && !_shown_may_leave()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
 void MainWindow::_fit_to_screen() {
     small_screen = components::fit_main_window(this);
 }
@@ -513,6 +524,7 @@ void MainWindow::end_session() {
 void MainWindow::request_restart(RestartReason reason, const std::optional<QString>& reopen) {
     restart_reason = reason;
     reopen_page = reopen;
+    leaving_ = true;
     emit restart_requested();
 }
 

@@ -108,6 +108,10 @@ class MainWindow : public QMainWindow, public Frame {
 
   protected:
     void changeEvent(QEvent* event) override;
+    // The window closed by the user (its title bar, the system) is a leaving of the page on show:
+    // one that does not let go keeps the window open. A sign-out or a restart already went past
+    // that question, or may not be held (a restored database), and closes.
+    void closeEvent(QCloseEvent* event) override;
 
   public:
     // True unless the page of key was reloaded by the window and nothing was committed to the
@@ -122,6 +126,7 @@ class MainWindow : public QMainWindow, public Frame {
     // Whether the page on show lets another take its place (Page::may_leave); one that does not
     // stays on show.
     bool _shown_may_leave();
+    bool leaving_ = false;  // a sign-out or a restart is closing the window
     // Reloads a built page unless it opts out.
     void _refresh_page(const QString& key);
     void _fit_to_screen();
