@@ -280,6 +280,21 @@ TEST_F(MainWindowTest, APageThatMayNotBeLeftStaysOnShowAndItsEntryStaysCurrent) 
     EXPECT_TRUE(w->close());
 }
 
+// A sign-out asks the page once: the window it closes afterwards does not ask again.
+TEST_F(MainWindowTest, ASignOutAsksThePageOnceThoughItClosesTheWindow) {
+    auto w = window(every_permission(), counting_factories());
+    const auto v = main_window_view(*w);
+    w->go_to(QStringLiteral("attendance"));
+    auto* page = dynamic_cast<CountingPage*>(w->built_page(QStringLiteral("attendance")));
+    ASSERT_NE(page, nullptr);
+    QSignalSpy logouts(w.get(), &ui::MainWindow::logout_requested);
+    v.logout->click();
+    ASSERT_EQ(logouts.count(), 1);
+    page->stays = true;  // its answer could have changed by the time the window closes
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(page->asked_to_leave, 1);
+}
+
 TEST_F(MainWindowTest, ReactivationReloadsThePageOnShowAfterAWriteUnlessItOptsOut) {
     auto w = window(every_permission(), counting_factories());
     w->show();
