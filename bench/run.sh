@@ -26,6 +26,10 @@ rounds="${DARSOVA_BENCH_ROUNDS:-5}"
 started_at="$(date -u '+%Y-%m-%d %H:%M UTC')"
 started_s="$(date +%s)"
 load_at_start="$(cut -d' ' -f1-3 /proc/loadavg)"
+# The commit measured is the one built below; the record of an earlier run is no change of it.
+commit="$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)"
+git -C "$root" diff --quiet HEAD -- . ':(exclude)bench/last-run.txt' 2>/dev/null ||
+  commit+=" with uncommitted changes"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
 # A virtual display and a window finder for the start-up of the real program; GNU time for the
@@ -187,8 +191,6 @@ status=0
   | tee "$results/report.txt" || status=$?
 
 # The record of this run, kept in the tree (bench/README.md cites it): one full run replaces it.
-commit="$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)"
-git -C "$root" diff --quiet HEAD 2>/dev/null || commit+=" with uncommitted changes"
 {
   echo "bench/run.sh of commit $commit"
   echo "started $started_at, $(( ($(date +%s) - started_s + 59) / 60 )) minutes"
