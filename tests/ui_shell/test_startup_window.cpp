@@ -67,6 +67,40 @@ TEST(StartupWindow, AStartThatTakesAMomentShowsWhatIsDoneAndHowFarItGot) {
     EXPECT_EQ(shown_startup_window(), nullptr) << "the window is gone once the work returned";
 }
 
+// The migrations count their scripts, then the repairs that follow report no steps: the bar moves
+// to and fro again rather than stand full while they run.
+TEST(StartupWindow, WorkThatStopsCountingMovesTheBarToAndFroAgain) {
+    std::atomic<int> stage{0};
+    int busy_max = -1;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* w = shown_startup_window();
+        auto* bar = w ? w->findChild<QProgressBar*>(QStringLiteral("startup_progress")) : nullptr;
+        if (!bar) return;
+        if (stage == 0 && bar->maximum() == 3) stage = 1;
+        if (stage == 2) {
+            busy_max = bar->maximum();
+            stage = 3;
+        }
+    });
+    look.start(10);
+    ui::startup_window::run(
+        [&] {
+            progress::current()->set(3, 3);
+            for (int i = 0; i < 500 && stage != 1; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            progress::current()->set(0, 0);
+            // Two ticks of the window's own follow-up pass before the test's look reads it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            stage = 2;
+            for (int i = 0; i < 500 && stage != 3; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        },
+        0);
+    look.stop();
+    EXPECT_EQ(busy_max, 0) << "the bar stood at its last count while the work reported none";
+}
+
 TEST(StartupWindow, AQuickStartShowsNothing) {
     bool ran = false;
     bool seen = false;

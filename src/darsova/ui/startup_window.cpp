@@ -49,10 +49,10 @@ class Window : public QWidget {
     }
 
     void follow() {
+        // A total of 0 (work that counts no steps, or stopped counting them): to and fro again.
         const auto total = progress_.total();
-        if (total <= 0) return;
-        bar_->setRange(0, static_cast<int>(total));
-        bar_->setValue(static_cast<int>(progress_.done()));
+        bar_->setRange(0, total > 0 ? static_cast<int>(total) : 0);
+        if (total > 0) bar_->setValue(static_cast<int>(progress_.done()));
     }
 
   private:
