@@ -24,8 +24,9 @@ QWidget* shown_startup_window() {
 
 // Waits, on the work's thread, until the window's thread let it go (a few seconds at most, so that
 // a fault ends the test instead of hanging it).
-void wait_for(const std::atomic<bool>& released) {
-    for (int i = 0; i < 500 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+template <class Released>
+void wait_for(Released released) {
+    for (int i = 0; i < 500 && !released(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 TEST(StartupWindow, AStartThatTakesAMomentShowsWhatIsDoneAndHowFarItGot) {
@@ -53,7 +54,7 @@ TEST(StartupWindow, AStartThatTakesAMomentShowsWhatIsDoneAndHowFarItGot) {
         [&] {
             work_thread_differs = std::this_thread::get_id() != window_thread;
             progress::current()->set(1, 3);
-            wait_for(released);
+            wait_for([&] { return released.load(); });
         },
         0);
     look.stop();
@@ -87,14 +88,12 @@ TEST(StartupWindow, WorkThatStopsCountingMovesTheBarToAndFroAgain) {
     ui::startup_window::run(
         [&] {
             progress::current()->set(3, 3);
-            for (int i = 0; i < 500 && stage != 1; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            wait_for([&] { return stage == 1; });
             progress::current()->set(0, 0);
             // Two ticks of the window's own follow-up pass before the test's look reads it.
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
             stage = 2;
-            for (int i = 0; i < 500 && stage != 3; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            wait_for([&] { return stage == 3; });
         },
         0);
     look.stop();
